@@ -1,0 +1,14 @@
+import QtQuick
+import "theme"
+
+// The root view: everything the user sees is drawn inside it.
+Rectangle {
+    id: root
+    objectName: "root"
+    color: Theme.bgVoid
+
+    LoadingScreen {
+        anchors.fill: parent
+        text: "Starting Tavro…"
+    }
+}
