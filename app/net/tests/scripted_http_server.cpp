@@ -1,5 +1,7 @@
 #include "scripted_http_server.h"
 
+#include "free_port.h"
+
 #include <QTcpSocket>
 
 #include <memory>
@@ -79,11 +81,7 @@ void ScriptedHttpServer::serve(QTcpSocket* socket) {
 }
 
 QUrl ScriptedHttpServer::refusingOrigin() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(freeLocalPort()));
 }
 
 } // namespace tavro::net::testing

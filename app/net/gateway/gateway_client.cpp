@@ -1,0 +1,133 @@
+#include "net/gateway/gateway_client.h"
+
+#include <QPointer>
+#include <QWebSocket>
+
+#include <algorithm>
+
+namespace tavro::net {
+
+GatewayClient::GatewayClient(const QUrl& url, TimerSource& timers, QObject* parent)
+    : QObject(parent), m_url(url), m_timers(timers) {}
+
+GatewayClient::~GatewayClient() {
+    cancelReconnect();
+    dropSocket();
+}
+
+void GatewayClient::connect(const QString& token) {
+    m_token = token;
+    m_intentionalClose = false;
+    m_delayMs = firstDelayMs;
+    // A re-connect still pending would replace the socket opened now.
+    cancelReconnect();
+    openSocket();
+}
+
+void GatewayClient::disconnect() {
+    m_intentionalClose = true;
+    cancelReconnect();
+    dropSocket();
+    setState(State::Closed);
+}
+
+void GatewayClient::send(const GatewayMessage& message) {
+    if (m_socket && m_state == State::Open)
+        m_socket->sendTextMessage(message.toFrame());
+}
+
+GatewayClient::Unsubscribe GatewayClient::on(Listener listener) {
+    const quint64 id = m_nextListenerId++;
+    m_listeners.emplace_back(id, std::move(listener));
+    return [client = QPointer<GatewayClient>(this), id] {
+        if (client)
+            std::erase_if(client->m_listeners, [id](const auto& entry) { return entry.first == id; });
+    };
+}
+
+void GatewayClient::openSocket() {
+    dropSocket();
+    auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    m_socket = socket;
+    QObject::connect(socket, &QWebSocket::connected, this, [this, socket] {
+        if (socket != m_socket)
+            return;
+        m_delayMs = firstDelayMs;
+        setState(State::Open);
+        socket->sendTextMessage(GatewayMessage{QStringLiteral("IDENTIFY"), {{"token", m_token}}}.toFrame());
+    });
+    QObject::connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString& frame) {
+        if (socket == m_socket)
+            deliver(frame);
+    });
+    QObject::connect(socket, &QWebSocket::disconnected, this, [this, socket] { socketEnded(socket); });
+    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+                     [this, socket] {
+                         socket->abort();
+                         socketEnded(socket);
+                     });
+    setState(State::Connecting);
+    socket->open(m_url);
+}
+
+void GatewayClient::dropSocket() {
+    if (!m_socket)
+        return;
+    QWebSocket* socket = std::exchange(m_socket, nullptr);
+    socket->disconnect(this); // its closing schedules nothing
+    if (socket->state() != QAbstractSocket::UnconnectedState)
+        socket->close();
+    socket->deleteLater();
+}
+
+void GatewayClient::socketEnded(QWebSocket* socket) {
+    if (socket != m_socket)
+        return;
+    dropSocket();
+    if (m_intentionalClose)
+        return;
+    setState(State::Waiting);
+    m_reconnectTimer = m_timers.start(std::chrono::milliseconds(m_delayMs), [this] {
+        m_reconnectTimer.reset();
+        m_delayMs = std::min(m_delayMs * 2, maxDelayMs);
+        openSocket();
+    });
+}
+
+void GatewayClient::deliver(const QString& frame) {
+    const std::optional<GatewayMessage> message = GatewayMessage::fromFrame(frame);
+    if (!message)
+        return;
+    // Listeners may add or remove listeners: walk the ids registered now and
+    // skip those removed on the way.
+    std::vector<quint64> ids;
+    ids.reserve(m_listeners.size());
+    for (const auto& entry : m_listeners)
+        ids.push_back(entry.first);
+    for (const quint64 id : ids) {
+        const auto it = std::find_if(m_listeners.begin(), m_listeners.end(),
+                                     [id](const auto& entry) { return entry.first == id; });
+        if (it == m_listeners.end())
+            continue;
+        const Listener listener = it->second; // the entry may go while it runs
+        try {
+            listener(*message);
+        } catch (...) {
+            return; // a failing listener ends this frame's delivery only
+        }
+    }
+}
+
+void GatewayClient::cancelReconnect() {
+    if (m_reconnectTimer)
+        m_timers.cancel(*std::exchange(m_reconnectTimer, std::nullopt));
+}
+
+void GatewayClient::setState(State state) {
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
+} // namespace tavro::net
