@@ -11,7 +11,7 @@ Q_LOGGING_CATEGORY(secretsLog, "tavro.secrets")
 
 KeychainSecretStore::KeychainSecretStore(const QString& service, QObject* parent)
     : SecretStore(parent), m_service(service) {
-    auto* job = new QKeychain::ReadPasswordJob(m_service, this);
+    auto* job = new QKeychain::ReadPasswordJob(m_service);
     prepare(job);
     connect(job, &QKeychain::Job::finished, this, [this, job] {
         noteFailure(job);
@@ -25,9 +25,9 @@ void KeychainSecretStore::persist(const QString& token) {
         return;
     QKeychain::Job* job = nullptr;
     if (token.isEmpty()) {
-        job = new QKeychain::DeletePasswordJob(m_service, this);
+        job = new QKeychain::DeletePasswordJob(m_service);
     } else {
-        auto* write = new QKeychain::WritePasswordJob(m_service, this);
+        auto* write = new QKeychain::WritePasswordJob(m_service);
         write->setTextData(token);
         job = write;
     }
@@ -38,6 +38,8 @@ void KeychainSecretStore::persist(const QString& token) {
     job->start();
 }
 
+// Jobs have no parent: a write or removal started just before the store goes
+// (at quit, say) still completes, and deletes itself when done.
 void KeychainSecretStore::prepare(QKeychain::Job* job) {
     job->setKey(QString::fromLatin1(tokenKey));
     job->setInsecureFallback(false); // never a plain-text file
