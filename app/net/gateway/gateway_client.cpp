@@ -49,17 +49,14 @@ void GatewayClient::openSocket() {
     dropSocket();
     auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     m_socket = socket;
+    // A replaced socket is detached from this client (dropSocket), so these
+    // handlers only ever see the current one.
     QObject::connect(socket, &QWebSocket::connected, this, [this, socket] {
-        if (socket != m_socket)
-            return;
         m_delayMs = firstDelayMs;
         setState(State::Open);
         socket->sendTextMessage(GatewayMessage{QStringLiteral("IDENTIFY"), {{"token", m_token}}}.toFrame());
     });
-    QObject::connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString& frame) {
-        if (socket == m_socket)
-            deliver(frame);
-    });
+    QObject::connect(socket, &QWebSocket::textMessageReceived, this, &GatewayClient::deliver);
     QObject::connect(socket, &QWebSocket::disconnected, this, [this, socket] { socketEnded(socket); });
     QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
                      [this, socket] {

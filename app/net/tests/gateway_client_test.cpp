@@ -27,6 +27,15 @@ GatewayMessage frameMessage(const QString& frame) {
     return GatewayMessage::fromFrame(frame).value_or(GatewayMessage{"<not a message>", {}});
 }
 
+// A client on virtual time, and a gateway server that listens only when told.
+struct Rig {
+    ManualTimerSource timers;
+    GatewayTestServer server;
+    GatewayClient gateway{urlOf(freeLocalPort()), timers}; // nothing listens there yet
+
+    bool listen() { return server.listen(quint16(gateway.url().port())); }
+};
+
 // Counts the sockets the client starts to open.
 struct AttemptCounter {
     int attempts = 0;
@@ -44,8 +53,8 @@ class GatewayClientTest : public QObject {
     Q_OBJECT
 private slots:
     void reconnects_after_1_2_4_8_16_then_every_30_seconds_while_the_server_is_down() {
-        ManualTimerSource timers;
-        GatewayClient gateway(urlOf(freeLocalPort()), timers);
+        Rig rig;
+        auto& [timers, server, gateway] = rig;
         AttemptCounter counter(gateway);
         gateway.connect("tok");
         WAIT_FOR(gateway.state() == State::Waiting);
@@ -64,10 +73,8 @@ private slots:
     }
 
     void an_open_socket_resets_the_wait_to_one_second() {
-        ManualTimerSource timers;
-        GatewayTestServer server;
-        const quint16 port = freeLocalPort();
-        GatewayClient gateway(urlOf(port), timers);
+        Rig rig;
+        auto& [timers, server, gateway] = rig;
         gateway.connect("tok");
         for (const auto wait : {1000ms, 2000ms, 4000ms}) {
             WAIT_FOR(gateway.state() == State::Waiting);
@@ -78,7 +85,7 @@ private slots:
 
         // The server comes back, and closes every socket right after IDENTIFY:
         // the client then tries again about every second.
-        QVERIFY(server.listen(port));
+        QVERIFY(rig.listen());
         server.setCloseAfterFirstFrame(true);
         timers.advance(8000ms);
         for (int connection = 0; connection < 3; ++connection) {
@@ -90,10 +97,9 @@ private slots:
     }
 
     void identifies_first_on_every_socket_with_the_last_token() {
-        ManualTimerSource timers;
-        GatewayTestServer server;
-        QVERIFY(server.listen());
-        GatewayClient gateway(server.url(), timers);
+        Rig rig;
+        auto& [timers, server, gateway] = rig;
+        QVERIFY(rig.listen());
 
         gateway.connect("first");
         WAIT_FOR(server.framesOf(0).size() == 1);
@@ -115,8 +121,8 @@ private slots:
     }
 
     void disconnect_cancels_a_pending_reconnect() {
-        ManualTimerSource timers;
-        GatewayClient gateway(urlOf(freeLocalPort()), timers);
+        Rig rig;
+        auto& [timers, server, gateway] = rig;
         AttemptCounter counter(gateway);
         gateway.connect("tok");
         WAIT_FOR(gateway.state() == State::Waiting);
@@ -131,10 +137,9 @@ private slots:
     }
 
     void disconnect_closes_an_open_socket_for_good_until_the_next_connect() {
-        ManualTimerSource timers;
-        GatewayTestServer server;
-        QVERIFY(server.listen());
-        GatewayClient gateway(server.url(), timers);
+        Rig rig;
+        auto& [timers, server, gateway] = rig;
+        QVERIFY(rig.listen());
         gateway.connect("tok");
         WAIT_FOR(gateway.state() == State::Open);
         gateway.disconnect();
@@ -148,13 +153,11 @@ private slots:
     }
 
     void a_connect_during_a_pending_reconnect_replaces_it() {
-        ManualTimerSource timers;
-        GatewayTestServer server;
-        const quint16 port = freeLocalPort();
-        GatewayClient gateway(urlOf(port), timers);
+        Rig rig;
+        auto& [timers, server, gateway] = rig;
         gateway.connect("tok");
         WAIT_FOR(gateway.state() == State::Waiting);
-        QVERIFY(server.listen(port));
+        QVERIFY(rig.listen());
         gateway.connect("tok");
         WAIT_FOR(gateway.state() == State::Open);
         QCOMPARE(timers.pendingCount(), 0);
@@ -164,10 +167,9 @@ private slots:
     }
 
     void send_drops_messages_while_not_open() {
-        ManualTimerSource timers;
-        GatewayTestServer server;
-        QVERIFY(server.listen());
-        GatewayClient gateway(server.url(), timers);
+        Rig rig;
+        auto& [timers, server, gateway] = rig;
+        QVERIFY(rig.listen());
         gateway.send({"TYPING_START", {{"channelId", "before-connect"}}});
 
         gateway.connect("tok");
@@ -194,10 +196,9 @@ private slots:
     }
 
     void delivers_frames_to_listeners_in_order_and_survives_failures() {
-        ManualTimerSource timers;
-        GatewayTestServer server;
-        QVERIFY(server.listen());
-        GatewayClient gateway(server.url(), timers);
+        Rig rig;
+        auto& [timers, server, gateway] = rig;
+        QVERIFY(rig.listen());
         QStringList first, second, third;
         const auto stopFirst = gateway.on([&](const GatewayMessage& message) {
             first << message.op;
@@ -232,10 +233,9 @@ private slots:
     }
 
     void a_listener_may_remove_a_later_one_during_delivery() {
-        ManualTimerSource timers;
-        GatewayTestServer server;
-        QVERIFY(server.listen());
-        GatewayClient gateway(server.url(), timers);
+        Rig rig;
+        auto& [timers, server, gateway] = rig;
+        QVERIFY(rig.listen());
         int laterCalls = 0;
         GatewayClient::Unsubscribe stopLater;
         const auto stopFirst = gateway.on([&](const GatewayMessage&) { stopLater(); });
