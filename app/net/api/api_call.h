@@ -23,7 +23,8 @@ struct ApiResult {
 
 // One call in flight. It finishes exactly once, never before the event loop
 // has run, and deletes itself afterwards: connect to it (or call then())
-// right after starting the call, and do not keep the pointer.
+// right after starting the call, and do not keep the pointer. Calls belong
+// to their ApiClient; one destroyed with its client never finishes.
 class ApiCall : public QObject {
     Q_OBJECT
 public:

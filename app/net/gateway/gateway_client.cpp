@@ -72,8 +72,10 @@ void GatewayClient::dropSocket() {
         return;
     QWebSocket* socket = std::exchange(m_socket, nullptr);
     socket->disconnect(this); // its closing schedules nothing
-    if (socket->state() != QAbstractSocket::UnconnectedState)
-        socket->close();
+    if (socket->state() == QAbstractSocket::ConnectedState)
+        socket->close(); // with the closing handshake
+    else
+        socket->abort(); // still connecting, or already closing
     socket->deleteLater();
 }
 
