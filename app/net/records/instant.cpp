@@ -1,16 +1,16 @@
 #include "net/records/instant.h"
 
-#include <QTimeZone>
-
 namespace tavro::net {
 
 QDateTime parseInstant(const QString& text) {
-    QDateTime instant = QDateTime::fromString(text.trimmed(), Qt::ISODateWithMs);
-    if (!instant.isValid())
-        return {};
-    if (instant.timeSpec() == Qt::LocalTime)
-        instant.setTimeZone(QTimeZone::utc());
-    return instant.toUTC();
+    const QString trimmed = text.trimmed();
+    const QDateTime instant = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+    if (instant.isValid() && instant.timeSpec() != Qt::LocalTime)
+        return instant.toUTC();
+    // No zone given: read it as UTC, not as local time (which could shift it,
+    // or find no such time in a daylight-saving gap).
+    const QDateTime utc = QDateTime::fromString(trimmed + u'Z', Qt::ISODateWithMs);
+    return utc.isValid() ? utc.toUTC() : QDateTime();
 }
 
 QString formatInstant(const QDateTime& instant) {

@@ -180,6 +180,8 @@ private slots:
         QTest::newRow("no milliseconds") << "2026-12-15T06:24:38Z" << "2026-12-15T06:24:38.000Z";
         QTest::newRow("offset") << "2026-12-15T08:24:38.5+02:00" << "2026-12-15T06:24:38.500Z";
         QTest::newRow("no zone taken as UTC") << "2026-12-15T06:24:38.123" << "2026-12-15T06:24:38.123Z";
+        // Would not exist as local time where clocks skip 02:00-03:00 that night.
+        QTest::newRow("no zone, daylight-saving gap") << "2026-03-29T02:30:00" << "2026-03-29T02:30:00.000Z";
         QTest::newRow("garbage") << "yesterday" << "";
         QTest::newRow("empty") << "" << "";
     }
