@@ -3,9 +3,11 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <utility>
 
 namespace tavro::net {
@@ -41,5 +43,11 @@ public:
 signals:
     void finished(const tavro::net::ApiResult& result);
 };
+
+// Runs done(results) once every call has finished, with the results in the
+// order of `calls`, unless context is gone by then. For calls started
+// together whose answers are needed all at once.
+void whenAll(const QList<ApiCall*>& calls, const QObject* context,
+             std::function<void(const QList<ApiResult>& results)> done);
 
 } // namespace tavro::net

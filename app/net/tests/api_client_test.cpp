@@ -136,6 +136,22 @@ private slots:
         QCOMPARE(authorization.value("/api/third"), QByteArray());
     }
 
+    void gathers_calls_started_together_in_call_order() {
+        server.answer([](const SeenRequest& request) {
+            if (request.target == "/api/two")
+                return ScriptedReply{404, "{}"};
+            return ScriptedReply{200, "{\"path\":\"" + request.target + "\"}"};
+        });
+        MemorySecretStore secrets;
+        ApiClient api(server.origin(), secrets);
+        const QList<ApiResult> results =
+            allFinished({api.get("/api/one"), api.get("/api/two"), api.get("/api/three")});
+        QCOMPARE(results.size(), 3);
+        QCOMPARE(results[0].object().value("path"), QJsonValue("/api/one"));
+        QCOMPARE(results[1].error, QString("HTTP 404"));
+        QCOMPARE(results[2].object().value("path"), QJsonValue("/api/three"));
+    }
+
     void encodes_path_and_query_values_on_the_wire_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("target");

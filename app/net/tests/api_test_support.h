@@ -8,36 +8,25 @@
 
 namespace tavro::net::testing {
 
-// Runs the event loop until the call ends. The guard only keeps a broken
-// test from hanging; no test relies on it.
-inline ApiResult finished(ApiCall* call) {
-    ApiResult result;
-    result.error = QStringLiteral("test: the call did not finish");
+// Runs the event loop until all the calls have ended; the results in the
+// order given, or none when they did not all finish. The guard only keeps a
+// broken test from hanging; no test relies on it.
+inline QList<ApiResult> allFinished(const QList<ApiCall*>& calls) {
+    QList<ApiResult> results;
     QEventLoop loop;
-    call->then(&loop, [&](const ApiResult& r) {
-        result = r;
+    whenAll(calls, &loop, [&](const QList<ApiResult>& all) {
+        results = all;
         loop.quit();
     });
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
-    return result;
+    return results;
 }
 
-// The same for calls started together; the results in the order given.
-inline QList<ApiResult> allFinished(const QList<ApiCall*>& calls) {
-    QList<ApiResult> results(calls.size());
-    qsizetype pending = calls.size();
-    QEventLoop loop;
-    for (qsizetype i = 0; i < calls.size(); ++i) {
-        calls[i]->then(&loop, [&, i](const ApiResult& r) {
-            results[i] = r;
-            if (--pending == 0)
-                loop.quit();
-        });
-    }
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return pending == 0 ? results : QList<ApiResult>();
+inline ApiResult finished(ApiCall* call) {
+    const QList<ApiResult> results = allFinished({call});
+    return results.isEmpty() ? ApiResult{false, {}, QStringLiteral("test: the call did not finish"), 0}
+                             : results.first();
 }
 
 } // namespace tavro::net::testing
