@@ -25,8 +25,9 @@ namespace tavro::net {
 // a frame that is not a JSON object is ignored, and a listener that throws
 // ends that frame's delivery only. When a socket closes or fails, a re-connect
 // follows after 1, 2, 4, 8, 16 and then every 30 seconds; every socket that
-// opens, and every connect(), resets the wait to 1 second. Only disconnect()
-// ends the attempts. send() drops messages while no socket is open.
+// opens, and every connect(), resets the wait to 1 second; connect() also
+// replaces the current socket and cancels a pending re-connect. Only
+// disconnect() ends the attempts. send() drops messages while no socket is open.
 // Waiting uses the given TimerSource, so tests run in virtual time.
 class GatewayClient : public QObject {
     Q_OBJECT
