@@ -1,0 +1,221 @@
+// Starts a program on a fresh profile with its own session bus and reports
+// how long it took to map its first window, then its memory and CPU use while
+// idle, summed over its process tree. Stops everything it started.
+//
+// usage: bench-maptime [options] -- COMMAND [ARGS...]
+// Prints one line of name=value figures; exit status 0 when a window came up.
+
+#include "first_paint.h"
+#include "first_window.h"
+#include "process_tree.h"
+#include "profile.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace tavro::bench;
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    std::string user;
+    std::string keptProfile;
+    std::string log = "/dev/null";
+    int minimumSize = 200;
+    double idleSeconds = 5;
+    double timeoutSeconds = 30;
+    std::vector<char*> command;
+};
+
+const char usage[] =
+    "usage: bench-maptime [--user NAME] [--profile DIR] [--min-size PX] [--idle S]\n"
+    "                     [--timeout S] [--log FILE] -- COMMAND [ARGS...]\n"
+    "  --user NAME    run the command as this user (the profile is made theirs)\n"
+    "  --profile DIR  use and keep this profile instead of a fresh temporary one\n"
+    "  --min-size PX  smallest width and height of the window that counts (200)\n"
+    "  --idle S       seconds to wait after the map before measuring (5)\n"
+    "  --timeout S    give up when no window is mapped by then (30)\n"
+    "  --log FILE     where the command's output goes (/dev/null)\n";
+
+std::optional<Options> parse(int argc, char** argv) {
+    Options options;
+    int i = 1;
+    for (; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--") { ++i; break; }
+        if (i + 1 >= argc) return std::nullopt;
+        const char* value = argv[++i];
+        if (arg == "--user") options.user = value;
+        else if (arg == "--profile") options.keptProfile = value;
+        else if (arg == "--log") options.log = value;
+        else if (arg == "--min-size") options.minimumSize = std::atoi(value);
+        else if (arg == "--idle") options.idleSeconds = std::atof(value);
+        else if (arg == "--timeout") options.timeoutSeconds = std::atof(value);
+        else return std::nullopt;
+    }
+    for (; i < argc; ++i) options.command.push_back(argv[i]);
+    if (options.command.empty() || options.minimumSize < 1 || options.idleSeconds < 0 ||
+        options.timeoutSeconds <= 0)
+        return std::nullopt;
+    options.command.push_back(nullptr);
+    return options;
+}
+
+// Our environment with the profile's folders, the bus and the user put in.
+std::vector<std::string> childEnvironment(const Profile& profile, const SessionBus& bus, const RunAs& user) {
+    std::vector<std::string> overrides = profile.environment();
+    overrides.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus.address());
+    if (user.switches()) {
+        overrides.push_back("USER=" + user.name);
+        overrides.push_back("LOGNAME=" + user.name);
+    }
+    std::vector<std::string> entries;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const auto& o : overrides) replaced = replaced || o.compare(0, name.size(), name) == 0;
+        if (!replaced) entries.push_back(entry);
+    }
+    entries.insert(entries.end(), overrides.begin(), overrides.end());
+    return entries;
+}
+
+// Written by the child just before exec, read by us: shared anonymous memory.
+struct Launch {
+    Clock::time_point execAt;
+    int execError;
+};
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double mib(long kib) { return double(kib) / 1024.0; }
+
+// Kills whatever we started that is still around (orphans come to us).
+void stopOrphans() {
+    std::vector<pid_t> left = processTree(getpid());
+    for (pid_t pid : left)
+        if (pid != getpid()) kill(pid, SIGKILL);
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {}
+}
+
+int run(const Options& options) {
+    auto user = RunAs::lookUp(options.user);
+    if (!user) { std::fprintf(stderr, "bench-maptime: no user %s\n", options.user.c_str()); return 2; }
+    auto profile = options.keptProfile.empty() ? Profile::fresh(*user) : Profile::kept(options.keptProfile, *user);
+    if (!profile) { std::perror("bench-maptime: profile"); return 2; }
+    auto bus = SessionBus::start(*profile, *user);
+    if (!bus) { std::fprintf(stderr, "bench-maptime: the session bus did not start\n"); return 2; }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) { std::fprintf(stderr, "bench-maptime: cannot open the display\n"); return 2; }
+
+    const std::vector<std::string> environment = childEnvironment(*profile, *bus, *user);
+    std::vector<char*> envp;
+    for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    const std::string home = profile->root() + "/home";
+
+    auto* launch = static_cast<Launch*>(
+        mmap(nullptr, sizeof(Launch), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    if (launch == MAP_FAILED) { std::perror("bench-maptime: mmap"); return 2; }
+    *launch = Launch{};
+
+    auto watch = std::make_unique<FirstWindowWatch>(display, options.minimumSize);
+    const pid_t child = fork();
+    if (child < 0) { std::perror("bench-maptime: fork"); return 2; }
+    if (child == 0) {
+        int in = open("/dev/null", O_RDONLY);
+        int out = open(options.log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (in < 0 || out < 0 || !user->become() || chdir(home.c_str()) != 0) {
+            launch->execError = errno ? errno : EPERM;
+            _exit(126);
+        }
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(out, 2);
+        close(ConnectionNumber(display));
+        launch->execAt = Clock::now();
+        execvpe(options.command[0], options.command.data(), envp.data());
+        launch->execError = errno;
+        _exit(127);
+    }
+
+    int status = 0;
+    bool exited = false;
+    auto gone = [&] {
+        if (!exited && waitpid(child, &status, WNOHANG) == child) exited = true;
+        return exited;
+    };
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(options.timeoutSeconds));
+    auto mapped = watch->wait(deadline, gone);
+    watch.reset();
+
+    int result = 0;
+    if (!mapped) {
+        if (launch->execError)
+            std::printf("error=cannot-start cause=\"%s\"\n", std::strerror(launch->execError));
+        else if (exited)
+            std::printf("error=exited-before-window status=%d\n",
+                        WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+        else
+            std::printf("error=no-window-within timeout_s=%g\n", options.timeoutSeconds);
+        result = 1;
+    } else {
+        const double before = sampleTree(processTree(child)).cpuSeconds;
+        const auto idleEnd = mapped->at + std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(options.idleSeconds));
+        const auto painted = waitForContent(display, mapped->window, idleEnd);
+        std::this_thread::sleep_until(idleEnd);
+        const TreeSample idle = sampleTree(processTree(child));
+        std::vector<pid_t> helpers = processTree(bus->pid());
+        if (!helpers.empty()) helpers.erase(helpers.begin()); // the bus itself
+        const TreeSample helperSample = sampleTree(helpers);
+        char paint[32] = "na";
+        if (painted) std::snprintf(paint, sizeof paint, "%.4f", seconds(*painted - launch->execAt));
+        if (gone()) {
+            std::printf("error=exited-while-idle status=%d\n",
+                        WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+            result = 1;
+        } else {
+            std::printf("first_window_s=%.4f first_content_s=%s rss_mib=%.1f pss_mib=%.1f cpu_s=%.3f "
+                        "processes=%d window=%dx%d bus_helpers=%d bus_helpers_rss_mib=%.1f\n",
+                        seconds(mapped->at - launch->execAt), paint, mib(idle.rssKib), mib(idle.pssKib),
+                        idle.cpuSeconds - before, idle.processes, mapped->width, mapped->height,
+                        helperSample.processes, mib(helperSample.rssKib));
+        }
+    }
+    std::fflush(stdout);
+    if (!exited) stopTree(child, 2000);
+    bus.reset();
+    stopOrphans();
+    XCloseDisplay(display);
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    auto options = parse(argc, argv);
+    if (!options) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    // Processes that leave their parent come to us, so none escapes the count
+    // or the clean-up.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    return run(*options);
+}
