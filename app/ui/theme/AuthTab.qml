@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// class `auth-tab`: one tab of the sign-in screens' switch; `active` for the
+// chosen one.
+AbstractButton {
+    id: tab
+    objectName: "auth-tab"
+    property bool active: false
+
+    padding: 8
+    hoverEnabled: true
+    font.family: Theme.fontUi
+    font.weight: Font.DemiBold
+    font.pixelSize: 13
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    Accessible.role: Accessible.PageTab
+    Accessible.selected: active
+
+    contentItem: Text {
+        text: tab.text
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        font: tab.font
+        color: tab.active ? Theme.text1 : Theme.text2
+    }
+    background: Item {
+        BoxShadow {
+            target: face
+            shadow: Theme.shadowSm
+            radius: face.radius
+            visible: tab.active
+        }
+        Rectangle {
+            id: face
+            objectName: "auth-tab-face"
+            anchors.fill: parent
+            radius: Theme.rSm
+            color: tab.active ? Theme.bgSurface : "transparent"
+        }
+    }
+}

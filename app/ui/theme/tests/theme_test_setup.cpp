@@ -1,0 +1,21 @@
+#include "theme_test_setup.h"
+
+#include "host/fonts.h"
+#include "host/resource_scheme.h"
+#include "host/resource_table.h"
+
+#include <QQmlEngine>
+
+namespace tavro::ui::test {
+
+void registerInterfaceFonts() {
+    static const int registered = host::registerFonts(host::ResourceTable::compiledIn());
+    Q_UNUSED(registered);
+}
+
+void serveInterfaceResources(QQmlEngine* engine) {
+    static host::ResourceNetworkAccessManagerFactory factory(host::ResourceTable::compiledIn());
+    engine->setNetworkAccessManagerFactory(&factory);
+}
+
+} // namespace tavro::ui::test
