@@ -25,6 +25,8 @@ AbstractButton {
         verticalAlignment: Text.AlignVCenter
         font: tab.font
         color: tab.active ? Theme.text1 : Theme.text2
+        lineHeightMode: Text.FixedHeight
+        lineHeight: font.pixelSize * Theme.bodyLineHeight
     }
     background: Item {
         BoxShadow {

@@ -44,6 +44,8 @@ Item {
                 color: Theme.red
                 font.family: Theme.fontMono
                 font.pixelSize: 12
+                lineHeightMode: Text.FixedHeight
+                lineHeight: font.pixelSize * Theme.bodyLineHeight
             }
             Column {
                 id: extra

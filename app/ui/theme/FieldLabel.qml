@@ -11,4 +11,6 @@ Text {
     font.letterSpacing: 0.8
     font.capitalization: Font.AllUppercase
     visible: text !== ""
+    lineHeightMode: Text.FixedHeight
+    lineHeight: font.pixelSize * Theme.bodyLineHeight
 }

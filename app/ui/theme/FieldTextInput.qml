@@ -14,6 +14,7 @@ TextField {
     selectionColor: Theme.selectionColor
     selectedTextColor: Theme.selectedTextColor
     selectByMouse: true
+    passwordCharacter: "•"
     topPadding: 11
     bottomPadding: 11
     leftPadding: 15

@@ -24,6 +24,8 @@ Item {
             color: Theme.text2
             font.family: Theme.fontMono
             font.pixelSize: 14
+            lineHeightMode: Text.FixedHeight
+            lineHeight: font.pixelSize * Theme.bodyLineHeight
         }
     }
 }

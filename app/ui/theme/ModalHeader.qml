@@ -27,6 +27,8 @@ Item {
         font.family: Theme.fontUi
         font.pixelSize: 18
         font.weight: Font.Bold
+        lineHeightMode: Text.FixedHeight
+        lineHeight: font.pixelSize * Theme.bodyLineHeight
     }
     ModalClose {
         id: close
