@@ -1,15 +1,299 @@
 #include "state/workspace_store.h"
 
+#include "net/api/api_call.h"
+#include "net/api/service_api.h"
+#include "net/gateway/gateway_client.h"
+#include "net/records/json_fields.h"
+#include "net/time/timer_source.h"
+
+#include <QTimer>
+
 namespace tavro::state {
+
+using net::ApiCall;
+using net::ApiResult;
 
 WorkspaceStore::WorkspaceStore(net::ServiceApi& api, net::GatewayClient& gateway,
                                net::TimerSource& timers, std::function<QString()> signedInUserId,
                                QObject* parent)
     : QObject(parent), api_(api), gateway_(gateway), timers_(timers),
-      signedInUserId_(std::move(signedInUserId)) {}
+      signedInUserId_(std::move(signedInUserId)) {
+    qRegisterMetaType<ListChange>();
+}
 
 WorkspaceStore::~WorkspaceStore() = default;
 
-void WorkspaceStore::handleWSEvent(const net::GatewayMessage&) {}
+const QList<net::Message>* WorkspaceStore::messages(const QString& channelId) const {
+    auto it = messages_.constFind(channelId);
+    return it == messages_.cend() ? nullptr : &*it;
+}
+
+const QList<net::DmMessage>* WorkspaceStore::dmMessages(const QString& conversationId) const {
+    auto it = dmMessages_.constFind(conversationId);
+    return it == dmMessages_.cend() ? nullptr : &*it;
+}
+
+net::PresenceStatus WorkspaceStore::presenceOf(const net::User& user) const {
+    return presence_.value(user.id, user.status);
+}
+
+QStringList WorkspaceStore::typingUsers(const QString& channelId) const {
+    QStringList users;
+    const qint64 now = timers_.nowMSecsSinceEpoch();
+    const auto& channel = typing_.value(channelId);
+    for (auto it = channel.cbegin(); it != channel.cend(); ++it) {
+        if (it.value() > now) users << it.key();
+    }
+    return users;
+}
+
+ApiCall* WorkspaceStore::newOutcome() { return new ApiCall(this); }
+
+namespace {
+// Finishes an outcome once the event loop has run, as calls always do.
+void finishSoon(ApiCall* call, ApiResult result) {
+    QTimer::singleShot(0, call, [call, result] { call->finish(result); });
+}
+ApiResult success(QJsonValue value = QJsonObject()) { return {true, std::move(value), {}, 200}; }
+} // namespace
+
+// --- READY ---
+
+void WorkspaceStore::setReady(ReadySnapshot snapshot) {
+    QHash<QString, net::PresenceStatus> presence;
+    presence.reserve(snapshot.members.size());
+    for (const auto& member : snapshot.members) presence.insert(member.user.id, member.user.status);
+
+    communities_ = std::move(snapshot.communities);
+    channels_ = std::move(snapshot.channels);
+    categories_ = std::move(snapshot.categories);
+    members_ = std::move(snapshot.members);
+    dmConvs_ = std::move(snapshot.dmConvs);
+    voiceStates_ = std::move(snapshot.voiceStates);
+    presence_ = std::move(presence);
+
+    emit communitiesChanged();
+    emit channelsChanged();
+    emit categoriesChanged();
+    emit membersChanged();
+    emit dmConvsChanged();
+    emit voiceStatesChanged();
+    emit presenceChanged();
+}
+
+// --- message caches ---
+
+void WorkspaceStore::setChannelHistory(const QString& channelId, QList<net::Message> history) {
+    const ListChange change{ListChange::Reset};
+    emit messagesAboutToChange(channelId, change);
+    messages_.insert(channelId, std::move(history));
+    emit messagesChanged(channelId, change);
+}
+
+void WorkspaceStore::replaceMessageAt(const QString& channelId, int index, net::Message message,
+                                      ListChange::Part part) {
+    const ListChange change{ListChange::Replace, index, part};
+    emit messagesAboutToChange(channelId, change);
+    messages_[channelId][index] = std::move(message);
+    emit messagesChanged(channelId, change);
+}
+
+void WorkspaceStore::setDmHistory(const QString& conversationId, QList<net::DmMessage> history) {
+    const ListChange change{ListChange::Reset};
+    emit dmMessagesAboutToChange(conversationId, change);
+    dmMessages_.insert(conversationId, std::move(history));
+    emit dmMessagesChanged(conversationId, change);
+}
+
+void WorkspaceStore::appendDmMessage(const QString& conversationId, const net::DmMessage& message) {
+    auto it = dmMessages_.find(conversationId);
+    if (it == dmMessages_.end()) {
+        setDmHistory(conversationId, {message});
+        return;
+    }
+    const ListChange change{ListChange::Append, int(it->size())};
+    emit dmMessagesAboutToChange(conversationId, change);
+    it->append(message);
+    emit dmMessagesChanged(conversationId, change);
+}
+
+// --- actions ---
+
+ApiCall* WorkspaceStore::loadMessages(const QString& channelId) {
+    ApiCall* outcome = newOutcome();
+    if (messages_.contains(channelId)) {
+        finishSoon(outcome, success());
+        return outcome;
+    }
+    api_.messages(channelId)->then(this, [this, channelId, outcome](const ApiResult& result) {
+        if (result.ok) {
+            setChannelHistory(channelId, net::json::recordList<net::Message>(result.array()));
+        }
+        outcome->finish(result);
+    });
+    return outcome;
+}
+
+ApiCall* WorkspaceStore::loadDM(const QString& otherUserId) {
+    ApiCall* outcome = newOutcome();
+    api_.directMessages(otherUserId)->then(this, [this, outcome](const ApiResult& result) {
+        if (result.ok) {
+            const QJsonObject answer = result.object();
+            const auto conv = net::DmConversation::fromJson(net::json::object(answer, "conv"));
+            if (!conv.id.isEmpty()) {
+                setDmHistory(conv.id, net::json::recordList<net::DmMessage>(answer, "messages"));
+                const bool listed = std::any_of(dmConvs_.cbegin(), dmConvs_.cend(),
+                                                [&](const auto& c) { return c.id == conv.id; });
+                if (!listed) {
+                    dmConvs_.append(conv);
+                    emit dmConvsChanged();
+                }
+            }
+        }
+        outcome->finish(result);
+    });
+    return outcome;
+}
+
+ApiCall* WorkspaceStore::sendMessage(const QString& channelId, const QString& content,
+                                     const QString& replyToId) {
+    return api_.sendMessage(channelId, content, replyToId);
+}
+
+ApiCall* WorkspaceStore::sendDM(const QString& otherUserId, const QString& content) {
+    return api_.sendDirectMessage(otherUserId, content);
+}
+
+ApiCall* WorkspaceStore::createChannel(const QString& communityId, const QString& name,
+                                       net::ChannelType type, const QString& categoryId) {
+    return api_.createChannel(communityId, name, type, categoryId);
+}
+
+ApiCall* WorkspaceStore::createCommunity(const QString& name, const QString& description,
+                                         bool isPublic, const QString& iconUrl) {
+    ApiCall* outcome = newOutcome();
+    api_.createCommunity(name, description, isPublic, iconUrl)
+        ->then(this, [this, outcome](const ApiResult& result) {
+            if (!result.ok) {
+                outcome->finish(result);
+                return;
+            }
+            const QJsonObject answer = result.object();
+            const QJsonObject community = net::json::object(answer, "community");
+            communities_.append(net::Community::fromJson(community));
+            channels_.append(net::json::recordList<net::Channel>(answer, "channels"));
+            categories_.append(net::json::recordList<net::Category>(answer, "categories"));
+            emit communitiesChanged();
+            emit channelsChanged();
+            emit categoriesChanged();
+            outcome->finish(success(community));
+        });
+    return outcome;
+}
+
+void WorkspaceStore::adoptCommunity(const net::Community& community, QList<net::Channel> channels,
+                                    QList<net::Category> categories,
+                                    const QList<net::Member>* members) {
+    const QString& id = community.id;
+    const bool listed = std::any_of(communities_.cbegin(), communities_.cend(),
+                                    [&](const auto& c) { return c.id == id; });
+    if (!listed) communities_.append(community);
+    channels_.removeIf([&](const auto& c) { return c.communityId == id; });
+    channels_.append(std::move(channels));
+    categories_.removeIf([&](const auto& c) { return c.communityId == id; });
+    categories_.append(std::move(categories));
+    if (members) {
+        members_.removeIf([&](const auto& m) { return m.communityId == id; });
+        members_.append(*members);
+    }
+    if (!listed) emit communitiesChanged();
+    emit channelsChanged();
+    emit categoriesChanged();
+    if (members) emit membersChanged();
+}
+
+ApiCall* WorkspaceStore::joinCommunity(const QString& communityId) {
+    ApiCall* outcome = newOutcome();
+    api_.joinCommunity(communityId)->then(this, [this, communityId, outcome](const ApiResult& joined) {
+        if (!joined.ok) {
+            outcome->finish(joined);
+            return;
+        }
+        net::whenAll({api_.channels(communityId), api_.categories(communityId), api_.members(communityId)},
+                     this, [this, communityId, outcome](const QList<ApiResult>& lists) {
+            for (const auto& r : lists) {
+                if (!r.ok) {
+                    outcome->finish(r);
+                    return;
+                }
+            }
+            api_.community(communityId)->then(this, [this, lists, outcome](const ApiResult& result) {
+                if (!result.ok) {
+                    outcome->finish(result);
+                    return;
+                }
+                using net::json::recordList;
+                const auto members = recordList<net::Member>(lists[2].array());
+                adoptCommunity(net::Community::fromJson(result.object()),
+                               recordList<net::Channel>(lists[0].array()),
+                               recordList<net::Category>(lists[1].array()), &members);
+                outcome->finish(success());
+            });
+        });
+    });
+    return outcome;
+}
+
+ApiCall* WorkspaceStore::leaveCommunity(const QString& communityId) {
+    ApiCall* outcome = newOutcome();
+    api_.leaveCommunity(communityId)->then(this, [this, communityId, outcome](const ApiResult& result) {
+        if (result.ok) {
+            auto ofCommunity = [&](const auto& r) { return r.communityId == communityId; };
+            communities_.removeIf([&](const auto& c) { return c.id == communityId; });
+            channels_.removeIf(ofCommunity);
+            categories_.removeIf(ofCommunity);
+            members_.removeIf(ofCommunity);
+            emit communitiesChanged();
+            emit channelsChanged();
+            emit categoriesChanged();
+            emit membersChanged();
+        }
+        outcome->finish(result);
+    });
+    return outcome;
+}
+
+void WorkspaceStore::sendTyping(const QString& channelId) {
+    gateway_.send({QStringLiteral("TYPING_START"), QJsonObject{{"channelId", channelId}}});
+}
+
+// --- changes from views ---
+
+void WorkspaceStore::replaceCommunity(const net::Community& community) {
+    for (auto& c : communities_) {
+        if (c.id == community.id) {
+            c = community;
+            emit communitiesChanged();
+            return;
+        }
+    }
+}
+
+void WorkspaceStore::setMemberRoles(const QString& communityId, const QString& userId,
+                                    const QStringList& roles) {
+    bool changed = false;
+    for (auto& m : members_) {
+        if (m.communityId == communityId && m.userId == userId && m.roles != roles) {
+            m.roles = roles;
+            changed = true;
+        }
+    }
+    if (changed) emit membersChanged();
+}
+
+void WorkspaceStore::removeMember(const QString& communityId, const QString& userId) {
+    if (members_.removeIf([&](const auto& m) { return m.communityId == communityId && m.userId == userId; }))
+        emit membersChanged();
+}
 
 } // namespace tavro::state

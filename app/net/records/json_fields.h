@@ -40,18 +40,22 @@ QJsonValue textOrNull(const QString& value);     // empty -> null
 QJsonValue instantOrNull(const QDateTime& value); // invalid -> null
 QJsonArray textArray(const QStringList& values);
 
-// Reads every object of an array field with Record::fromJson; entries that
-// are not objects are left out.
+// Reads every object of an array (or array field) with Record::fromJson;
+// entries that are not objects are left out.
 template <typename Record>
-QList<Record> recordList(const QJsonObject& source, const char* key) {
+QList<Record> recordList(const QJsonArray& entries) {
     QList<Record> records;
-    const QJsonArray entries = array(source, key);
     records.reserve(entries.size());
     for (const QJsonValue& entry : entries) {
         if (entry.isObject())
             records.append(Record::fromJson(entry.toObject()));
     }
     return records;
+}
+
+template <typename Record>
+QList<Record> recordList(const QJsonObject& source, const char* key) {
+    return recordList<Record>(array(source, key));
 }
 
 template <typename Record>

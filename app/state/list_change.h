@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QMetaType>
+
+namespace tavro::state {
+
+// How one list of the store changed, in the terms a list model needs.
+struct ListChange {
+    enum Kind { Reset, Append, Replace, Remove };
+    // What changed in a replaced entry.
+    enum Part { Whole, Reactions };
+
+    Kind kind = Reset;
+    int index = 0; // first affected entry (Append: the new entry's index)
+    Part part = Whole;
+
+    friend bool operator==(const ListChange&, const ListChange&) = default;
+};
+
+} // namespace tavro::state
+
+Q_DECLARE_METATYPE(tavro::state::ListChange)
