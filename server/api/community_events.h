@@ -1,0 +1,17 @@
+#pragma once
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+
+#include "api/request_context.h"
+
+namespace tavro::server {
+
+// The community's members with their users and shown presence.
+boost::json::array memberList(ApiDeps& deps, Id communityId);
+// The MEMBER_JOIN payload for one member as stored now.
+boost::json::object memberEvent(ApiDeps& deps, Id communityId, Id userId);
+// Tells the remaining members and the user who left (or was removed) with
+// MEMBER_LEAVE, and ends the user's voice state in that community.
+void announceLeave(ApiDeps& deps, Id communityId, Id userId);
+
+}  // namespace tavro::server

@@ -1,0 +1,3 @@
+#include "runtime/cli.h"
+
+int main(int argc, char** argv) { return tavro::server::runCli(argc, argv); }
