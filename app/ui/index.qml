@@ -7,6 +7,9 @@ Rectangle {
     objectName: "root"
     color: Theme.bgVoid
 
+    // The breakpoints follow the window.
+    Binding { target: Theme; property: "windowWidth"; value: root.width }
+
     LoadingScreen {
         anchors.fill: parent
         text: "Starting Tavro…"

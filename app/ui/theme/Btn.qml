@@ -59,6 +59,7 @@ AbstractButton {
 
     opacity: enabled ? 1 : 0.45
     hoverEnabled: true
+    Accessible.name: text
 
     transform: Translate {
         y: control.lit && control.variant === "primary" ? -1 : 0

@@ -28,6 +28,7 @@ Popup {
     readonly property alias box: box
     readonly property alias header: header
     readonly property alias body: body
+    readonly property alias flickable: scroller
 
     parent: T.Overlay.overlay
     x: 0
@@ -41,8 +42,11 @@ Popup {
     closePolicy: Popup.NoAutoClose
     z: 1000
 
+    // The overlay fades in while the box slides up 8 pixels and turns opaque.
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Theme.fadeInDuration }
+        NumberAnimation { target: slide; property: "y"; from: Theme.slideUpDistance; to: 0; duration: Theme.slideUpDuration }
+        NumberAnimation { target: frame; property: "opacity"; from: 0; to: 1; duration: Theme.slideUpDuration }
     }
     exit: null
 
@@ -120,14 +124,5 @@ Popup {
                 }
             }
         }
-
-        // The box slides up 8 pixels while it turns opaque.
-        ParallelAnimation {
-            id: slideIn
-            NumberAnimation { target: slide; property: "y"; from: Theme.slideUpDistance; to: 0; duration: Theme.slideUpDuration }
-            NumberAnimation { target: frame; property: "opacity"; from: 0; to: 1; duration: Theme.slideUpDuration }
-        }
     }
-
-    onAboutToShow: slideIn.restart()
 }
