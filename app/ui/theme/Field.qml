@@ -1,15 +1,11 @@
 import QtQuick
-import QtQuick.Controls.Basic
-import QtQuick.Layouts
 
-// class `field`: a labelled one-line text field, 14 pixels of space below.
-// The field itself is `input` (a TextField); the common properties are
-// passed through; focusing the group focuses the input.
-FocusScope {
+// class `field` with a one-line text field: the label and `input` (a
+// TextField) with the common properties passed through; focusing the group
+// focuses the input.
+FieldGroup {
     id: field
-    objectName: "field"
 
-    property string label: ""
     property alias text: input.text
     property alias placeholderText: input.placeholderText
     property alias echoMode: input.echoMode
@@ -18,30 +14,13 @@ FocusScope {
     property alias validator: input.validator
     property alias inputMethodHints: input.inputMethodHints
     readonly property alias input: input
-    readonly property real spaceBelow: 14
-
     signal accepted()
 
-    width: parent ? parent.width : implicitWidth
-    Layout.fillWidth: true
-    implicitWidth: 240
-    implicitHeight: column.implicitHeight + spaceBelow
-
-    Column {
-        id: column
+    FieldTextInput {
+        id: input
         width: parent.width
-        spacing: 6
-
-        FieldLabel {
-            id: caption
-            text: field.label
-        }
-        FieldTextInput {
-            id: input
-            width: parent.width
-            focus: true
-            Accessible.name: field.label
-            onAccepted: field.accepted()
-        }
+        focus: true
+        Accessible.name: field.label
+        onAccepted: field.accepted()
     }
 }

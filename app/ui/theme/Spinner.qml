@@ -37,7 +37,7 @@ Item {
         }
         RotationAnimator on rotation {
             from: 0; to: 360
-            duration: 700
+            duration: Theme.spinDuration
             loops: Animation.Infinite
             running: spinner.visible
         }

@@ -49,6 +49,10 @@ Rectangle {
                 Field { label: "Password"; text: "hunter22"; echoMode: TextInput.Password }
                 Field { id: focused; label: "Focused"; text: "maya@example.com"; Component.onCompleted: forceActiveFocus() }
                 FieldArea { label: "Description"; placeholderText: "What is this community about?" }
+                FieldSelect {
+                    label: "Status"
+                    model: [{ value: "online", text: "🟢 Online" }, { value: "idle", text: "🟡 Idle" }]
+                }
             }
         }
         Column {

@@ -24,6 +24,13 @@ Item {
         ModalError { id: modalError }
         ErrorBanner { id: banner; text: "Could not connect" }
         Toggle { id: toggle; Accessible.name: "Public community" }
+        FieldArea { id: bio; label: "Bio"; maximumLength: 10 }
+        FieldSelect {
+            id: status
+            label: "Status"
+            model: [{ value: "online", text: "🟢 Online" }, { value: "idle", text: "🟡 Idle" },
+                    { value: "dnd", text: "🔴 Do Not Disturb" }, { value: "offline", text: "⚫ Appear Offline" }]
+        }
         AuthTabs { id: tabs; tabs: ["Sign in", "Create account"] }
     }
 
@@ -212,6 +219,44 @@ Item {
             email.text = "";
         }
 
+        function test_fieldGroupsShareTheLook_data() {
+            return [ { tag: "text area", group: "bio" }, { tag: "choice list", group: "status" } ];
+        }
+        function test_fieldGroupsShareTheLook(data) {
+            const group = data.group === "bio" ? bio : status;
+            const label = findChild(group, "field-label");
+            const input = findChild(group, "field-input");
+            compare(group.objectName, "field");
+            compare(label.font.capitalization, Font.AllUppercase);
+            compare(input.y - label.height, 6);
+            compare(group.implicitHeight, input.y + input.height + 14);
+            compare([input.font.family, input.font.pixelSize, input.topPadding, input.leftPadding], ["DM Mono", 13, 11, 15]);
+            compare(hex(input.background.box.color), "#1a1a28");
+            compare(hex(input.background.box.border.color), "#18ffffff");
+            compare(input.Accessible.name, data.group === "bio" ? "Bio" : "Status");
+            input.forceActiveFocus();
+            compare(hex(input.background.box.border.color), "#7c5cbf");
+        }
+
+        function test_textAreaCutsAtMaximumLength() {
+            bio.text = "0123456789abc";
+            compare(bio.text, "0123456789");
+            bio.text = "short";
+            compare(bio.text, "short");
+            bio.text = "";
+        }
+
+        function test_choiceList() {
+            status.currentIndex = status.indexOfValue("idle");
+            compare(status.currentValue, "idle");
+            compare(status.input.contentItem.text, "🟡 Idle");
+            const activated = createTemporaryObject(spyComponent, this, { target: status, signalName: "activated" });
+            status.input.forceActiveFocus();
+            keyClick(Qt.Key_Down);
+            compare(activated.count, 1);
+            compare(status.currentValue, "dnd");
+        }
+
         function test_errorBoxes() {
             verify(!modalError.visible, "hidden while there is no error");
             modalError.text = "<b>HTTP 500</b>";
@@ -332,6 +377,11 @@ Item {
             const submitRight = submit.mapToItem(box, submit.width, submit.height);
             compare([submitRight.x, submitRight.y], [box.width - 24, box.height - 24]);
             compare(hex(dialog.background.color), "#80000000");
+            // Footer buttons stretch to the highest, as a flex row does.
+            const cancel = findChild(dialog.box, "btn-ghost");
+            verify(cancel.implicitHeight < submit.implicitHeight);
+            compare(cancel.height, submit.height);
+            compare(submit.mapToItem(box, 0, 0).x - cancel.mapToItem(box, cancel.width, 0).x, 8);
         }
 
         function test_modalCloses_data() {
