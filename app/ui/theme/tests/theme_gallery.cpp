@@ -4,6 +4,7 @@
 #include "theme_test_setup.h"
 
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QTimer>
@@ -38,6 +39,16 @@ int main(int argc, char** argv) {
             app.exit(1);
         } else if (s == QQuickView::Ready) {
             view.show();
+            // GALLERY_HOVER="x,y" puts the pointer there, to see hover looks.
+            const auto hover = qEnvironmentVariable("GALLERY_HOVER").split(QLatin1Char(','));
+            if (hover.size() == 2) {
+                const QPointF at(hover[0].toDouble(), hover[1].toDouble());
+                QTimer::singleShot(100, &app, [&view, at] {
+                    QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton,
+                                     Qt::NoButton, Qt::NoModifier);
+                    QGuiApplication::sendEvent(&view, &move);
+                });
+            }
             QTimer::singleShot(800, &app, [&] {
                 status = view.grabWindow().save(args[1]) ? 0 : 1;
                 app.quit();
