@@ -13,9 +13,9 @@ QtObject {
     property string palette: ""
     readonly property var paletteNames: ["", "theme-light", "theme-oled", "theme-midnight", "theme-forest"]
 
-    // The accent the user picked at run time ("#rrggbb"); empty for the
-    // palette's own. Only `accent` follows it; `accentBright` and `accentDim`
-    // keep their values.
+    // The accent the user picked at run time ("#rrggbb"); empty (or anything
+    // that is not such a colour) for the palette's own. Only `accent` follows
+    // it; `accentBright` and `accentDim` keep their values.
     property string accentOverride: ""
 
     // Width of the main window; the root view binds it.
@@ -88,7 +88,8 @@ QtObject {
     readonly property color bgInput: paletteColor("bgInput")
     readonly property color bgHover: paletteColor("bgHover")
     readonly property color bgActive: paletteColor("bgActive")
-    readonly property color accent: accentOverride !== "" ? cssColor(accentOverride) : paletteColor("accent")
+    readonly property color accent: /^#[0-9a-fA-F]{6}$/.test(accentOverride) ? accentOverride
+                                                                            : paletteColor("accent")
     readonly property color accentBright: paletteColor("accentBright")
     readonly property color accentDim: paletteColor("accentDim")
     readonly property color cyan: paletteColor("cyan")

@@ -105,6 +105,11 @@ TestCase {
         compare(hex(Theme.accentBright), "#5ef5b0");
         Theme.accentOverride = "";
         compare(hex(Theme.accent), "#3ddc97");
+        // Something that is not a colour leaves the palette's accent.
+        for (const junk of ["red; x", "#12345", "#1234567g", "url(x)"]) {
+            Theme.accentOverride = junk;
+            compare(hex(Theme.accent), "#3ddc97", junk);
+        }
     }
 
     function test_breakpoints_data() {
