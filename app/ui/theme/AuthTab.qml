@@ -42,5 +42,9 @@ AbstractButton {
             radius: Theme.rSm
             color: tab.active ? Theme.bgSurface : "transparent"
         }
+        FocusRing {
+            shown: tab.visualFocus
+            boxRadius: face.radius
+        }
     }
 }

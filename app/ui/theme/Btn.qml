@@ -120,5 +120,9 @@ AbstractButton {
             border.color: control.borderColor
             Behavior on color { ColorAnimation { duration: Theme.buttonTransition } }
         }
+        FocusRing {
+            shown: control.visualFocus
+            boxRadius: face.radius
+        }
     }
 }

@@ -37,5 +37,9 @@ AbstractButton {
             Behavior on x { NumberAnimation { duration: Theme.toggleTransition } }
             Behavior on color { ColorAnimation { duration: Theme.toggleTransition } }
         }
+        FocusRing {
+            shown: toggle.visualFocus
+            boxRadius: parent.radius
+        }
     }
 }

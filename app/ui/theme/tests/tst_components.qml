@@ -302,7 +302,11 @@ Item {
             tryVerify(() => Qt.colorEqual(thumb.color, "white"));
             compare(hex(track.border.color), "#7c5cbf");
 
-            toggle.forceActiveFocus();
+            const ring = findChild(toggle, "focus-ring");
+            verify(!ring.visible, "no focus mark after a click");
+            email.forceActiveFocus();
+            toggle.forceActiveFocus(Qt.TabFocusReason);
+            verify(ring.visible, "focus mark when reached by Tab");
             keyClick(Qt.Key_Space);
             verify(!toggle.on);
             compare(toggled.count, 2);
