@@ -10,6 +10,7 @@
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
+#include <array>
 #include <chrono>
 
 #include "api/api.h"
@@ -59,6 +60,23 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
     return res;
   }
 
+  // Reads and drops what the client still sends (bounded in bytes and
+  // time) so that closing does not reset the connection before the client
+  // has read the answer.
+  static asio::awaitable<void> drainAndClose(beast::tcp_stream& stream) {
+    boost::system::error_code ignored;
+    stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    stream.expires_after(5s);
+    std::array<char, 16 * 1024> sink;
+    std::size_t drained = 0;
+    while (drained < 16 * 1024 * 1024) {
+      auto [ec, n] = co_await stream.async_read_some(asio::buffer(sink), asio::as_tuple(use_awaitable));
+      if (ec) break;
+      drained += n;
+    }
+    stream.socket().close(ignored);
+  }
+
   asio::awaitable<void> serve(tcp::socket socket) {
     auto self = shared_from_this();
     boost::system::error_code addressError;
@@ -75,7 +93,8 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
       if (ec == http::error::body_limit) {
         auto res = toBeast(errorResponse(413, "Request body too large"), 11, false);
         co_await http::async_write(stream, res, asio::as_tuple(use_awaitable));
-        break;
+        co_await drainAndClose(stream);
+        co_return;
       }
       if (ec) break;
       auto request = parser.release();
