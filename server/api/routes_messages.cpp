@@ -104,27 +104,21 @@ void addMessageRoutes(Router& router, ApiDeps& deps) {
                return jsonResponse(200, json::object{});
              });
 
-  router.add("POST", "/api/channels/{channelId}/messages/{messageId}/reactions/{emoji}", Access::Authenticated,
-             [&deps](RequestContext& ctx) {
-               auto access = requireChannelMember(deps.store, ctx.param("channelId"), ctx.me().id);
-               MessageRecord message = requireMessage(deps.store, access.channel, ctx.param("messageId"));
-               std::string emoji = reactionEmoji(ctx.param("emoji"));
-               if (deps.store.addReaction(message.id, emoji, ctx.me().id))
-                 deps.hub.sendToCommunity(access.community.id, "REACTION_ADD",
-                                          reactionEvent(access.channel, message, ctx.me().id, emoji));
-               return jsonResponse(200, json::object{});
-             });
-
-  router.add("DELETE", "/api/channels/{channelId}/messages/{messageId}/reactions/{emoji}", Access::Authenticated,
-             [&deps](RequestContext& ctx) {
-               auto access = requireChannelMember(deps.store, ctx.param("channelId"), ctx.me().id);
-               MessageRecord message = requireMessage(deps.store, access.channel, ctx.param("messageId"));
-               std::string emoji = reactionEmoji(ctx.param("emoji"));
-               if (deps.store.removeReaction(message.id, emoji, ctx.me().id))
-                 deps.hub.sendToCommunity(access.community.id, "REACTION_REMOVE",
-                                          reactionEvent(access.channel, message, ctx.me().id, emoji));
-               return jsonResponse(200, json::object{});
-             });
+  // Adding and removing share everything but the store call and the event.
+  auto react = [&deps](RequestContext& ctx, bool add) {
+    auto access = requireChannelMember(deps.store, ctx.param("channelId"), ctx.me().id);
+    MessageRecord message = requireMessage(deps.store, access.channel, ctx.param("messageId"));
+    std::string emoji = reactionEmoji(ctx.param("emoji"));
+    bool changed = add ? deps.store.addReaction(message.id, emoji, ctx.me().id)
+                       : deps.store.removeReaction(message.id, emoji, ctx.me().id);
+    if (changed)
+      deps.hub.sendToCommunity(access.community.id, add ? "REACTION_ADD" : "REACTION_REMOVE",
+                               reactionEvent(access.channel, message, ctx.me().id, emoji));
+    return jsonResponse(200, json::object{});
+  };
+  const std::string reactionPath = "/api/channels/{channelId}/messages/{messageId}/reactions/{emoji}";
+  router.add("POST", reactionPath, Access::Authenticated, [react](RequestContext& ctx) { return react(ctx, true); });
+  router.add("DELETE", reactionPath, Access::Authenticated, [react](RequestContext& ctx) { return react(ctx, false); });
 }
 
 }  // namespace tavro::server

@@ -70,6 +70,12 @@ TEST_F(GatewayContract, RefusedIdentificationClosesWithAReason) {
   reason = skipped.waitClosed();
   ASSERT_TRUE(reason.has_value());
   EXPECT_NE(reason->find("IDENTIFY"), std::string::npos);
+
+  // Frames are bounded: an oversized one ends the connection.
+  auto flooding = connect(alice_);
+  flooding->sendText(R"({"op":"TYPING_START","d":{"channelId":")" + std::string(100 * 1024, '1') + "\"}}");
+  EXPECT_TRUE(flooding->waitClosed().has_value());
+  EXPECT_EQ(flooding->closeCode(), 1009);
 }
 
 TEST_F(GatewayContract, ReadyCarriesTheUsersWorkspace) {
