@@ -13,8 +13,8 @@ namespace tavro::state {
 // A list model over one of the store's record lists, optionally narrowed by
 // a filter value (a community, a channel). It keeps its own copy of its rows
 // and, when the store's list changes, works out what happened: rows that left
-// are removed, rows changed in place get dataChanged, new rows at the end are
-// inserted. Only a change of order beyond that resets the model.
+// or moved are removed, rows changed in place get dataChanged, new and moved
+// rows are inserted where they now stand. Only duplicate keys reset it.
 class RecordListModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged)
@@ -74,40 +74,66 @@ public:
 
 private:
     void apply(QList<Record> next) {
-        QSet<QString> nextKeys;
-        for (const Record& r : next) nextKeys.insert(key_(r));
-        if (nextKeys.size() != next.size()) return reset(std::move(next)); // keys not unique
+        QHash<QString, int> position; // key -> index in next
+        for (int i = 0; i < next.size(); ++i) position.insert(key_(next[i]), i);
+        if (position.size() != next.size()) return reset(std::move(next)); // keys not unique
         const int before = int(rows_.size());
-        // Rows that left, from the end so indices stay valid.
+
+        // Keep the longest run of rows that are still there in the same order;
+        // every other row is removed (a moved row comes back where it belongs).
+        QList<int> at(rows_.size(), -1);
+        for (int i = 0; i < rows_.size(); ++i) at[i] = position.value(key_(rows_[i]), -1);
+        const QList<bool> keep = longestIncreasingRun(at);
         for (int i = int(rows_.size()) - 1; i >= 0; --i) {
-            if (nextKeys.contains(key_(rows_[i]))) continue;
+            if (keep[i]) continue;
             int first = i;
-            while (first > 0 && !nextKeys.contains(key_(rows_[first - 1]))) --first;
+            while (first > 0 && !keep[first - 1]) --first;
             beginRemoveRows({}, first, i);
             rows_.remove(first, i - first + 1);
             endRemoveRows();
             i = first;
         }
-        // The rows that stay must lead the new list in the same order; from the
-        // first that does not, they are taken out and come back at the end.
-        int same = 0;
-        while (same < rows_.size() && same < next.size() && key_(rows_[same]) == key_(next[same])) ++same;
-        if (same < rows_.size()) {
-            beginRemoveRows({}, same, int(rows_.size()) - 1);
-            rows_.resize(same);
-            endRemoveRows();
-        }
-        for (int i = 0; i < same; ++i) {
-            if (rows_[i] == next[i]) continue;
-            rows_[i] = next[i];
-            emit dataChanged(index(i), index(i));
-        }
-        if (next.size() > same) {
-            beginInsertRows({}, same, int(next.size()) - 1);
-            rows_ = std::move(next);
+        // The kept rows are in order: fill the gaps and refresh changed rows.
+        for (int j = 0; j < next.size();) {
+            if (j < rows_.size() && key_(rows_[j]) == key_(next[j])) {
+                if (!(rows_[j] == next[j])) {
+                    rows_[j] = next[j];
+                    emit dataChanged(index(j), index(j));
+                }
+                ++j;
+                continue;
+            }
+            int last = j;
+            const QString resume = j < rows_.size() ? key_(rows_[j]) : QString();
+            while (last + 1 < next.size() && (resume.isNull() || key_(next[last + 1]) != resume)) ++last;
+            beginInsertRows({}, j, last);
+            for (int k = j; k <= last; ++k) rows_.insert(k, next[k]);
             endInsertRows();
+            j = last + 1;
         }
         if (rows_.size() != before) emit countChanged();
+    }
+
+    // Marks the entries of a longest strictly increasing subsequence of
+    // values (entries of -1 are never part of it).
+    static QList<bool> longestIncreasingRun(const QList<int>& values) {
+        QList<int> tails, tailIndex, previous(values.size(), -1);
+        for (int i = 0; i < values.size(); ++i) {
+            if (values[i] < 0) continue;
+            auto it = std::lower_bound(tails.begin(), tails.end(), values[i]);
+            const int length = int(it - tails.begin());
+            if (it == tails.end()) {
+                tails.append(values[i]);
+                tailIndex.append(i);
+            } else {
+                *it = values[i];
+                tailIndex[length] = i;
+            }
+            previous[i] = length > 0 ? tailIndex[length - 1] : -1;
+        }
+        QList<bool> keep(values.size(), false);
+        for (int i = tailIndex.isEmpty() ? -1 : tailIndex.last(); i >= 0; i = previous[i]) keep[i] = true;
+        return keep;
     }
 
     void reset(QList<Record> next) {
