@@ -8,17 +8,17 @@ namespace tavro::server {
 // Every HTTP route of the server: the JSON API under /api/, the media token,
 // the health check and the browser landing pages.
 class Api {
- public:
-  explicit Api(ApiDeps deps);
-  Api(const Api&) = delete;
-  Api& operator=(const Api&) = delete;
-  // Links in mail start with this origin; known once the server listens.
-  void setPublicOrigin(std::string origin) { deps_.settings.publicOrigin = std::move(origin); }
-  HttpResponse handle(const HttpRequest& request) const { return router_.handle(request); }
+public:
+    explicit Api(ApiDeps deps);
+    Api(const Api&) = delete;
+    Api& operator=(const Api&) = delete;
+    // Links in mail start with this origin; known once the server listens.
+    void setPublicOrigin(std::string origin) { deps_.settings.publicOrigin = std::move(origin); }
+    HttpResponse handle(const HttpRequest& request) const { return router_.handle(request); }
 
- private:
-  ApiDeps deps_;
-  Router router_;
+private:
+    ApiDeps deps_;
+    Router router_;
 };
 
 void addAuthRoutes(Router& router, ApiDeps& deps);
@@ -34,4 +34,4 @@ void sendVerificationMail(ApiDeps& deps, const UserRecord& user);
 // Uses a verification token; answers whether it verified an address.
 bool verifyEmailToken(ApiDeps& deps, const std::string& token);
 
-}  // namespace tavro::server
+} // namespace tavro::server

@@ -1,8 +1,8 @@
 #pragma once
+#include "api/request_context.h"
+
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
-
-#include "api/request_context.h"
 
 namespace tavro::server {
 
@@ -14,4 +14,4 @@ boost::json::object memberEvent(ApiDeps& deps, Id communityId, Id userId);
 // MEMBER_LEAVE, and ends the user's voice state in that community.
 void announceLeave(ApiDeps& deps, Id communityId, Id userId);
 
-}  // namespace tavro::server
+} // namespace tavro::server

@@ -1,74 +1,76 @@
 #include "api/json_body.h"
 
-#include <boost/json/parse.hpp>
-
 #include "api/api_error.h"
 #include "util/text.h"
+
+#include <boost/json/parse.hpp>
 
 namespace tavro::server {
 namespace json = boost::json;
 
 json::object parseBodyObject(const std::string& body) {
-  if (body.empty()) return {};
-  boost::system::error_code ec;
-  json::value value = json::parse(body, ec);
-  if (ec) throw badRequest("Malformed JSON body");
-  if (!value.is_object()) throw badRequest("Request body must be a JSON object");
-  return std::move(value.as_object());
+    if (body.empty()) return {};
+    boost::system::error_code ec;
+    json::value value = json::parse(body, ec);
+    if (ec) throw badRequest("Malformed JSON body");
+    if (!value.is_object()) throw badRequest("Request body must be a JSON object");
+    return std::move(value.as_object());
 }
 
 namespace {
 const json::value* present(const json::object& body, const char* field) {
-  const json::value* v = body.if_contains(field);
-  return v && !v->is_null() ? v : nullptr;
+    const json::value* v = body.if_contains(field);
+    return v && !v->is_null() ? v : nullptr;
 }
-}  // namespace
+} // namespace
 
 std::optional<std::string> optionalString(const json::object& body, const char* field) {
-  const json::value* v = present(body, field);
-  if (!v) return std::nullopt;
-  if (!v->is_string()) throw badRequest(std::string("Field '") + field + "' must be a string");
-  return std::string(v->as_string());
+    const json::value* v = present(body, field);
+    if (!v) return std::nullopt;
+    if (!v->is_string()) throw badRequest(std::string("Field '") + field + "' must be a string");
+    return std::string(v->as_string());
 }
 
 std::string requiredString(const json::object& body, const char* field) {
-  auto value = optionalString(body, field);
-  if (!value) throw badRequest(std::string("Field '") + field + "' is required");
-  return *value;
+    auto value = optionalString(body, field);
+    if (!value) throw badRequest(std::string("Field '") + field + "' is required");
+    return *value;
 }
 
 std::optional<bool> optionalBool(const json::object& body, const char* field) {
-  const json::value* v = present(body, field);
-  if (!v) return std::nullopt;
-  if (!v->is_bool()) throw badRequest(std::string("Field '") + field + "' must be true or false");
-  return v->as_bool();
+    const json::value* v = present(body, field);
+    if (!v) return std::nullopt;
+    if (!v->is_bool()) throw badRequest(std::string("Field '") + field + "' must be true or false");
+    return v->as_bool();
 }
 
-std::optional<std::optional<std::string>> nullableString(const json::object& body, const char* field) {
-  const json::value* v = body.if_contains(field);
-  if (!v) return std::nullopt;
-  if (v->is_null()) return std::optional<std::string>();
-  if (!v->is_string()) throw badRequest(std::string("Field '") + field + "' must be a string or null");
-  return std::optional<std::string>(std::string(v->as_string()));
+std::optional<std::optional<std::string>> nullableString(const json::object& body,
+                                                         const char* field) {
+    const json::value* v = body.if_contains(field);
+    if (!v) return std::nullopt;
+    if (v->is_null()) return std::optional<std::string>();
+    if (!v->is_string())
+        throw badRequest(std::string("Field '") + field + "' must be a string or null");
+    return std::optional<std::string>(std::string(v->as_string()));
 }
 
 std::optional<std::string> queryValue(const std::string& query, const std::string& name) {
-  std::size_t start = 0;
-  while (start <= query.size()) {
-    std::size_t end = query.find('&', start);
-    if (end == std::string::npos) end = query.size();
-    std::string pair = query.substr(start, end - start);
-    std::size_t eq = pair.find('=');
-    std::string key = pair.substr(0, eq);
-    if (key == name) {
-      std::string raw = eq == std::string::npos ? "" : pair.substr(eq + 1);
-      for (char& c : raw)
-        if (c == '+') c = ' ';
-      return percentDecode(raw);
+    std::size_t start = 0;
+    while (start <= query.size()) {
+        std::size_t end = query.find('&', start);
+        if (end == std::string::npos) end = query.size();
+        std::string pair = query.substr(start, end - start);
+        std::size_t eq = pair.find('=');
+        std::string key = pair.substr(0, eq);
+        if (key == name) {
+            std::string raw = eq == std::string::npos ? "" : pair.substr(eq + 1);
+            for (char& c : raw)
+                if (c == '+') c = ' ';
+            return percentDecode(raw);
+        }
+        start = end + 1;
     }
-    start = end + 1;
-  }
-  return std::nullopt;
+    return std::nullopt;
 }
 
-}  // namespace tavro::server
+} // namespace tavro::server

@@ -14,9 +14,10 @@ std::optional<std::string> optionalString(const boost::json::object& body, const
 std::string requiredString(const boost::json::object& body, const char* field);
 std::optional<bool> optionalBool(const boost::json::object& body, const char* field);
 // Absent: nothing; null: a present empty value; text: that text.
-std::optional<std::optional<std::string>> nullableString(const boost::json::object& body, const char* field);
+std::optional<std::optional<std::string>> nullableString(const boost::json::object& body,
+                                                         const char* field);
 
 // One value of an application/x-www-form-urlencoded query, decoded.
 std::optional<std::string> queryValue(const std::string& query, const std::string& name);
 
-}  // namespace tavro::server
+} // namespace tavro::server

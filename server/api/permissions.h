@@ -1,7 +1,7 @@
 #pragma once
-#include <cstdint>
-
 #include "store/store.h"
+
+#include <cstdint>
 
 namespace tavro::server {
 
@@ -25,8 +25,9 @@ inline constexpr std::int64_t All = ~std::int64_t{0};
 inline constexpr std::int64_t EveryoneDefault =
     ViewChannels | SendMessages | AttachFiles | AddReactions | Connect | Speak;
 // What the "mod" tag adds.
-inline constexpr std::int64_t Moderator = ManageMessages | KickMembers | BanMembers | ManageChannels;
-}  // namespace perm
+inline constexpr std::int64_t Moderator =
+    ManageMessages | KickMembers | BanMembers | ManageChannels;
+} // namespace perm
 
 inline constexpr const char* kModTag = "mod";
 inline constexpr const char* kAdminTag = "admin";
@@ -35,7 +36,10 @@ bool hasTag(const MemberRecord& member, const char* tag);
 // The member's effective permissions: everything for the owner, the
 // "admin" tag and the Administrator bit; otherwise the base role, the roles
 // named in the member's tags and the "mod" tag's rights together.
-std::int64_t permissionsOf(Store& store, const CommunityRecord& community, const MemberRecord& member);
-inline bool allows(std::int64_t permissions, std::int64_t bit) { return (permissions & bit) == bit; }
+std::int64_t permissionsOf(Store& store, const CommunityRecord& community,
+                           const MemberRecord& member);
+inline bool allows(std::int64_t permissions, std::int64_t bit) {
+    return (permissions & bit) == bit;
+}
 
-}  // namespace tavro::server
+} // namespace tavro::server

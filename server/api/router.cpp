@@ -10,72 +10,77 @@ namespace tavro::server {
 namespace {
 
 std::vector<std::string> splitPath(const std::string& path) {
-  std::vector<std::string> out;
-  std::size_t start = 1;
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    out.push_back(path.substr(start, end - start));
-    start = end + 1;
-  }
-  return out;
+    std::vector<std::string> out;
+    std::size_t start = 1;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        out.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
 }
 
 bool isParam(const std::string& segment) {
-  return segment.size() > 2 && segment.front() == '{' && segment.back() == '}';
+    return segment.size() > 2 && segment.front() == '{' && segment.back() == '}';
 }
 
 std::optional<UserRecord> bearerUser(Store& store, const std::string& authorization) {
-  static const std::string prefix = "Bearer ";
-  if (authorization.size() <= prefix.size() || authorization.compare(0, prefix.size(), prefix) != 0)
-    return std::nullopt;
-  auto userId = store.findSessionUser(tokenHash(authorization.substr(prefix.size())));
-  return userId ? store.findUser(*userId) : std::nullopt;
+    static const std::string prefix = "Bearer ";
+    if (authorization.size() <= prefix.size() ||
+        authorization.compare(0, prefix.size(), prefix) != 0)
+        return std::nullopt;
+    auto userId = store.findSessionUser(tokenHash(authorization.substr(prefix.size())));
+    return userId ? store.findUser(*userId) : std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
-void Router::add(const std::string& method, const std::string& pattern, Access access, Handler handler) {
-  routes_.push_back({method, splitPath(pattern), access, std::move(handler)});
+void Router::add(const std::string& method, const std::string& pattern, Access access,
+                 Handler handler) {
+    routes_.push_back({method, splitPath(pattern), access, std::move(handler)});
 }
 
 HttpResponse Router::handle(const HttpRequest& request) const {
-  if (request.path.empty() || request.path[0] != '/') return errorResponse(404, "Not found");
-  std::vector<std::string> segments = splitPath(request.path);
-  bool pathMatched = false;
-  for (const auto& route : routes_) {
-    if (route.segments.size() != segments.size()) continue;
-    std::map<std::string, std::string> params;
-    bool match = true;
-    for (std::size_t i = 0; i < segments.size() && match; ++i) {
-      if (isParam(route.segments[i])) {
-        auto decoded = percentDecode(segments[i]);
-        if (!decoded || decoded->empty()) match = false;
-        else params[route.segments[i].substr(1, route.segments[i].size() - 2)] = *decoded;
-      } else {
-        match = route.segments[i] == segments[i];
-      }
-    }
-    if (!match) continue;
-    pathMatched = true;
-    if (route.method != request.method) continue;
+    if (request.path.empty() || request.path[0] != '/') return errorResponse(404, "Not found");
+    std::vector<std::string> segments = splitPath(request.path);
+    bool pathMatched = false;
+    for (const auto& route : routes_) {
+        if (route.segments.size() != segments.size()) continue;
+        std::map<std::string, std::string> params;
+        bool match = true;
+        for (std::size_t i = 0; i < segments.size() && match; ++i) {
+            if (isParam(route.segments[i])) {
+                auto decoded = percentDecode(segments[i]);
+                if (!decoded || decoded->empty())
+                    match = false;
+                else
+                    params[route.segments[i].substr(1, route.segments[i].size() - 2)] = *decoded;
+            } else {
+                match = route.segments[i] == segments[i];
+            }
+        }
+        if (!match) continue;
+        pathMatched = true;
+        if (route.method != request.method) continue;
 
-    RequestContext context{request, std::move(params), {}, std::nullopt};
-    try {
-      if (route.access == Access::Authenticated) {
-        context.user = bearerUser(store_, request.authorization);
-        if (!context.user) return errorResponse(401, "Unauthorized: sign in again");
-      }
-      context.body = parseBodyObject(request.body);
-      return route.handler(context);
-    } catch (const ApiError& e) {
-      return errorResponse(e.status, e.what());
-    } catch (const std::exception& e) {
-      log::error("request failed", {{"method", request.method}, {"path", request.path}, {"reason", e.what()}});
-      return errorResponse(500, "Internal server error");
+        RequestContext context{request, std::move(params), {}, std::nullopt};
+        try {
+            if (route.access == Access::Authenticated) {
+                context.user = bearerUser(store_, request.authorization);
+                if (!context.user) return errorResponse(401, "Unauthorized: sign in again");
+            }
+            context.body = parseBodyObject(request.body);
+            return route.handler(context);
+        } catch (const ApiError& e) {
+            return errorResponse(e.status, e.what());
+        } catch (const std::exception& e) {
+            log::error("request failed",
+                       {{"method", request.method}, {"path", request.path}, {"reason", e.what()}});
+            return errorResponse(500, "Internal server error");
+        }
     }
-  }
-  return pathMatched ? errorResponse(405, "Method not allowed") : errorResponse(404, "Not found");
+    return pathMatched ? errorResponse(405, "Method not allowed") : errorResponse(404, "Not found");
 }
 
-}  // namespace tavro::server
+} // namespace tavro::server

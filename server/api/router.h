@@ -1,9 +1,9 @@
 #pragma once
+#include "api/request_context.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "api/request_context.h"
 
 namespace tavro::server {
 
@@ -18,20 +18,21 @@ enum class Access { Anonymous, Authenticated };
 // answer 400 before any handler runs; refusals thrown as ApiError become
 // {"error": text}; anything else is logged and answers 500.
 class Router {
- public:
-  explicit Router(Store& store) : store_(store) {}
-  void add(const std::string& method, const std::string& pattern, Access access, Handler handler);
-  HttpResponse handle(const HttpRequest& request) const;
+public:
+    explicit Router(Store& store)
+        : store_(store) {}
+    void add(const std::string& method, const std::string& pattern, Access access, Handler handler);
+    HttpResponse handle(const HttpRequest& request) const;
 
- private:
-  struct Route {
-    std::string method;
-    std::vector<std::string> segments;
-    Access access;
-    Handler handler;
-  };
-  Store& store_;
-  std::vector<Route> routes_;
+private:
+    struct Route {
+        std::string method;
+        std::vector<std::string> segments;
+        Access access;
+        Handler handler;
+    };
+    Store& store_;
+    std::vector<Route> routes_;
 };
 
-}  // namespace tavro::server
+} // namespace tavro::server

@@ -10,4 +10,4 @@ namespace tavro::server {
 // filled in here.
 NewCommunity starterCommunity(IdGenerator& ids, CommunityRecord community, std::int64_t now);
 
-}  // namespace tavro::server
+} // namespace tavro::server

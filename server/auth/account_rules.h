@@ -12,4 +12,4 @@ std::optional<std::string> checkDisplayName(const std::string& displayName);
 std::optional<std::string> checkEmail(const std::string& email);
 std::optional<std::string> checkPassword(const std::string& password);
 
-}  // namespace tavro::server
+} // namespace tavro::server

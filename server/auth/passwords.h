@@ -7,4 +7,4 @@ namespace tavro::server {
 std::string hashPassword(const std::string& password);
 bool verifyPassword(const std::string& password, const std::string& hash);
 
-}  // namespace tavro::server
+} // namespace tavro::server

@@ -10,4 +10,4 @@ std::string randomToken();
 // The form in which tokens are stored and looked up: SHA-256, hexadecimal.
 std::string tokenHash(const std::string& token);
 
-}  // namespace tavro::server
+} // namespace tavro::server

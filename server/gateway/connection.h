@@ -7,10 +7,10 @@ namespace tavro::server {
 // One gateway socket as the hub sees it. The transport keeps frames in
 // order and calls Hub::onClose once when the socket is gone.
 class GatewayConnection {
- public:
-  virtual ~GatewayConnection() = default;
-  virtual void sendText(std::string frame) = 0;
-  virtual void close(std::uint16_t code, std::string reason) = 0;
+public:
+    virtual ~GatewayConnection() = default;
+    virtual void sendText(std::string frame) = 0;
+    virtual void close(std::uint16_t code, std::string reason) = 0;
 };
 
 // Close codes the gateway uses.
@@ -19,4 +19,4 @@ inline constexpr std::uint16_t kCloseAuthFailed = 4004;
 inline constexpr std::uint16_t kCloseGoingAway = 1001;
 inline constexpr std::uint16_t kClosePolicy = 1008;
 
-}  // namespace tavro::server
+} // namespace tavro::server

@@ -12,7 +12,7 @@ class Hub;
 // Takes over an upgraded socket, completes the WebSocket handshake and
 // serves one gateway connection until it closes.
 void startGatewaySession(boost::asio::ip::tcp::socket socket,
-                         boost::beast::http::request<boost::beast::http::string_body> request, Hub& hub,
-                         std::size_t frameLimit);
+                         boost::beast::http::request<boost::beast::http::string_body> request,
+                         Hub& hub, std::size_t frameLimit);
 
-}  // namespace tavro::server
+} // namespace tavro::server

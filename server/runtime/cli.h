@@ -6,4 +6,4 @@ namespace tavro::server {
 // the data folder with a demo workspace.
 int runCli(int argc, char** argv);
 
-}  // namespace tavro::server
+} // namespace tavro::server

@@ -1,29 +1,29 @@
 #pragma once
+#include "mail/smtp_mailer.h"
+
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "mail/smtp_mailer.h"
-
 namespace tavro::server {
 
 struct Config {
-  std::string listenHost = "127.0.0.1";
-  unsigned short listenPort = 4000;
-  std::string dataDir = "./tavro-data";
-  std::string database;      // empty: SQLite in the data folder
-  std::string publicOrigin;  // empty: http:// + the bound address
-  SmtpSettings smtp;         // empty url: mail goes to DATA/outbox
-  std::string mediaUrl;
-  std::string mediaKey;
-  std::string mediaSecret;
-  int historyLimit = 1000;
-  std::string demoPassword = "tavro-demo";  // seed-demo only
+    std::string listenHost = "127.0.0.1";
+    unsigned short listenPort = 4000;
+    std::string dataDir = "./tavro-data";
+    std::string database;     // empty: SQLite in the data folder
+    std::string publicOrigin; // empty: http:// + the bound address
+    SmtpSettings smtp;        // empty url: mail goes to DATA/outbox
+    std::string mediaUrl;
+    std::string mediaKey;
+    std::string mediaSecret;
+    int historyLimit = 1000;
+    std::string demoPassword = "tavro-demo"; // seed-demo only
 };
 
 struct ConfigError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+    using std::runtime_error::runtime_error;
 };
 
 using EnvLookup = std::function<const char*(const char*)>;
@@ -34,4 +34,4 @@ using EnvLookup = std::function<const char*(const char*)>;
 Config parseConfig(const std::vector<std::string>& args, const EnvLookup& env);
 std::string usageText();
 
-}  // namespace tavro::server
+} // namespace tavro::server

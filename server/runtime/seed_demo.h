@@ -8,4 +8,4 @@ namespace tavro::server {
 // the sign-in details. Running it again changes nothing.
 int seedDemo(const Config& config);
 
-}  // namespace tavro::server
+} // namespace tavro::server

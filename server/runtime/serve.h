@@ -6,4 +6,4 @@ namespace tavro::server {
 // Runs the server until SIGINT or SIGTERM; answers the process exit code.
 int serve(const Config& config);
 
-}  // namespace tavro::server
+} // namespace tavro::server

@@ -1,114 +1,114 @@
 #pragma once
 // Plain records as the store keeps them. Times are milliseconds since the
 // Unix epoch; the API layer turns them into the wire form.
+#include "util/ids.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "util/ids.h"
-
 namespace tavro::server {
 
 struct UserRecord {
-  Id id = 0;
-  std::string username;
-  std::string displayName;
-  std::string email;
-  std::optional<std::string> avatarUrl;
-  std::string status = "online";  // the status the user chose
-  std::string bio;
-  std::string pronouns;
-  std::string customStatus;
-  std::string usernameColor;
-  bool emailVerified = false;
-  std::int64_t createdAt = 0;
+    Id id = 0;
+    std::string username;
+    std::string displayName;
+    std::string email;
+    std::optional<std::string> avatarUrl;
+    std::string status = "online"; // the status the user chose
+    std::string bio;
+    std::string pronouns;
+    std::string customStatus;
+    std::string usernameColor;
+    bool emailVerified = false;
+    std::int64_t createdAt = 0;
 };
 
 struct Credentials {
-  UserRecord user;
-  std::string passwordHash;
+    UserRecord user;
+    std::string passwordHash;
 };
 
 // Profile fields a user may change; unset fields stay as they are.
 struct ProfileChange {
-  std::optional<std::string> displayName;
-  std::optional<std::string> bio;
-  std::optional<std::string> pronouns;
-  std::optional<std::string> customStatus;
-  std::optional<std::string> status;
-  std::optional<std::optional<std::string>> avatarUrl;
+    std::optional<std::string> displayName;
+    std::optional<std::string> bio;
+    std::optional<std::string> pronouns;
+    std::optional<std::string> customStatus;
+    std::optional<std::string> status;
+    std::optional<std::optional<std::string>> avatarUrl;
 };
 
 struct CommunityRecord {
-  Id id = 0;
-  std::string name;
-  std::string description;
-  bool isPublic = false;
-  std::optional<std::string> iconUrl;
-  Id ownerId = 0;
-  std::int64_t createdAt = 0;
+    Id id = 0;
+    std::string name;
+    std::string description;
+    bool isPublic = false;
+    std::optional<std::string> iconUrl;
+    Id ownerId = 0;
+    std::int64_t createdAt = 0;
 };
 
 struct CategoryRecord {
-  Id id = 0;
-  Id communityId = 0;
-  std::string name;
-  int position = 0;
+    Id id = 0;
+    Id communityId = 0;
+    std::string name;
+    int position = 0;
 };
 
 struct ChannelRecord {
-  Id id = 0;
-  Id communityId = 0;
-  std::optional<Id> categoryId;
-  std::string name;
-  std::string type = "text";
-  std::optional<std::string> topic;
-  int position = 0;
+    Id id = 0;
+    Id communityId = 0;
+    std::optional<Id> categoryId;
+    std::string name;
+    std::string type = "text";
+    std::optional<std::string> topic;
+    int position = 0;
 };
 
 struct MemberRecord {
-  Id communityId = 0;
-  Id userId = 0;
-  std::vector<std::string> roles;  // role tags, in the order they were given
-  std::optional<std::string> nickname;
-  std::int64_t joinedAt = 0;
+    Id communityId = 0;
+    Id userId = 0;
+    std::vector<std::string> roles; // role tags, in the order they were given
+    std::optional<std::string> nickname;
+    std::int64_t joinedAt = 0;
 };
 
 struct RoleRecord {
-  Id id = 0;
-  Id communityId = 0;
-  std::string name;
-  std::string color = "#99aab5";
-  std::int64_t permissions = 0;
-  bool isEveryone = false;
-  int position = 0;
+    Id id = 0;
+    Id communityId = 0;
+    std::string name;
+    std::string color = "#99aab5";
+    std::int64_t permissions = 0;
+    bool isEveryone = false;
+    int position = 0;
 };
 
 // Everything a new community starts with, written in one transaction.
 struct NewCommunity {
-  CommunityRecord community;
-  std::vector<CategoryRecord> categories;
-  std::vector<ChannelRecord> channels;
-  RoleRecord everyoneRole;
-  MemberRecord owner;
+    CommunityRecord community;
+    std::vector<CategoryRecord> categories;
+    std::vector<ChannelRecord> channels;
+    RoleRecord everyoneRole;
+    MemberRecord owner;
 };
 
 struct MessageRecord {
-  Id id = 0;
-  Id channelId = 0;
-  Id authorId = 0;
-  std::string content;
-  std::int64_t createdAt = 0;
-  std::optional<std::int64_t> editedAt;
-  std::optional<Id> replyToId;
+    Id id = 0;
+    Id channelId = 0;
+    Id authorId = 0;
+    std::string content;
+    std::int64_t createdAt = 0;
+    std::optional<std::int64_t> editedAt;
+    std::optional<Id> replyToId;
 };
 
 // One user's reaction with one emoji; listed in the order they were added.
 struct ReactionRecord {
-  Id messageId = 0;
-  std::string emoji;
-  Id userId = 0;
+    Id messageId = 0;
+    std::string emoji;
+    Id userId = 0;
 };
 
-}  // namespace tavro::server
+} // namespace tavro::server

@@ -11,4 +11,4 @@ std::int64_t nowMillis();
 // e.g. "2026-12-15T06:24:38.123Z".
 std::string formatInstant(std::int64_t millis);
 
-}  // namespace tavro::server
+} // namespace tavro::server

@@ -23,4 +23,4 @@ bool isAbsoluteHttpUrl(std::string_view text);
 // HTML text content escaping.
 std::string escapeHtml(std::string_view text);
 
-}  // namespace tavro::server
+} // namespace tavro::server

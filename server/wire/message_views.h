@@ -1,9 +1,9 @@
 #pragma once
+#include "store/store.h"
+
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <vector>
-
-#include "store/store.h"
 
 namespace tavro::server::wire {
 
@@ -13,4 +13,4 @@ namespace tavro::server::wire {
 boost::json::array messages(Store& store, const std::vector<MessageRecord>& records);
 boost::json::object message(Store& store, const MessageRecord& record);
 
-}  // namespace tavro::server::wire
+} // namespace tavro::server::wire

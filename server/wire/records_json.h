@@ -1,10 +1,10 @@
 #pragma once
 // The JSON forms of the records as the client reads them: identifiers as
 // strings, instants as ISO 8601 UTC with milliseconds.
+#include "store/records.h"
+
 #include <boost/json/object.hpp>
 #include <string>
-
-#include "store/records.h"
 
 namespace tavro::server::wire {
 
@@ -17,7 +17,8 @@ boost::json::object authorUser(const UserRecord& user);
 boost::json::object community(const CommunityRecord& community);
 boost::json::object category(const CategoryRecord& category);
 boost::json::object channel(const ChannelRecord& channel);
-boost::json::object member(const MemberRecord& member, const UserRecord& user, const std::string& status);
+boost::json::object member(const MemberRecord& member, const UserRecord& user,
+                           const std::string& status);
 boost::json::object role(const RoleRecord& role);
 
-}  // namespace tavro::server::wire
+} // namespace tavro::server::wire

@@ -1,15 +1,15 @@
 #include "store/sqlite/migrations.h"
 
-#include <stdexcept>
-
 #include "store/sqlite/sqlite_db.h"
+
+#include <stdexcept>
 
 namespace tavro::server::sqlite {
 
 const std::vector<std::string>& schemaMigrations() {
-  static const std::vector<std::string> migrations = {
-      // 1: accounts, communities, channels, messages.
-      R"sql(
+    static const std::vector<std::string> migrations = {
+        // 1: accounts, communities, channels, messages.
+        R"sql(
 CREATE TABLE users (
   id INTEGER PRIMARY KEY,
   username TEXT NOT NULL,
@@ -117,27 +117,28 @@ CREATE TABLE reactions (
   UNIQUE (message_id, emoji, user_id)
 );
 )sql",
-  };
-  return migrations;
+    };
+    return migrations;
 }
 
 int migrate(Db& db, const std::vector<std::string>& migrations) {
-  db.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
-  int current = 0;
-  {
-    auto q = db.prepare("SELECT COALESCE(MAX(version), 0) FROM schema_version");
-    if (q->step()) current = static_cast<int>(q->int64(0));
-  }
-  if (current > static_cast<int>(migrations.size()))
-    throw std::runtime_error("the database was written by a newer tavro-server (schema version " +
-                             std::to_string(current) + ")");
-  for (int version = current + 1; version <= static_cast<int>(migrations.size()); ++version) {
-    Db::Transaction tx(db);
-    db.exec(migrations[static_cast<std::size_t>(version - 1)]);
-    db.prepare("INSERT INTO schema_version (version) VALUES (?)")->bind(1, version).run();
-    tx.commit();
-  }
-  return static_cast<int>(migrations.size());
+    db.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+    int current = 0;
+    {
+        auto q = db.prepare("SELECT COALESCE(MAX(version), 0) FROM schema_version");
+        if (q->step()) current = static_cast<int>(q->int64(0));
+    }
+    if (current > static_cast<int>(migrations.size()))
+        throw std::runtime_error(
+            "the database was written by a newer tavro-server (schema version " +
+            std::to_string(current) + ")");
+    for (int version = current + 1; version <= static_cast<int>(migrations.size()); ++version) {
+        Db::Transaction tx(db);
+        db.exec(migrations[static_cast<std::size_t>(version - 1)]);
+        db.prepare("INSERT INTO schema_version (version) VALUES (?)")->bind(1, version).run();
+        tx.commit();
+    }
+    return static_cast<int>(migrations.size());
 }
 
-}  // namespace tavro::server::sqlite
+} // namespace tavro::server::sqlite

@@ -13,4 +13,4 @@ const std::vector<std::string>& schemaMigrations();
 // Answers the version the database has after migrating.
 int migrate(Db& db, const std::vector<std::string>& migrations = schemaMigrations());
 
-}  // namespace tavro::server::sqlite
+} // namespace tavro::server::sqlite

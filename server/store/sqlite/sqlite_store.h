@@ -1,8 +1,8 @@
 #pragma once
+#include "store/store.h"
+
 #include <memory>
 #include <string>
-
-#include "store/store.h"
 
 namespace tavro::server {
 
@@ -13,60 +13,62 @@ class Db;
 // The embedded store: one SQLite file in WAL mode with foreign keys on,
 // migrated to the newest schema when opened.
 class SqliteStore final : public Store {
- public:
-  explicit SqliteStore(const std::string& path);
-  ~SqliteStore() override;
+public:
+    explicit SqliteStore(const std::string& path);
+    ~SqliteStore() override;
 
-  CreateUserResult createUser(const UserRecord& user, const std::string& passwordHash) override;
-  std::optional<UserRecord> findUser(Id id) override;
-  std::vector<UserRecord> findUsers(const std::vector<Id>& ids) override;
-  std::optional<Credentials> findCredentialsByEmail(const std::string& email) override;
-  std::optional<UserRecord> findUserByUsername(const std::string& username) override;
-  std::optional<UserRecord> updateProfile(Id userId, const ProfileChange& change) override;
-  void setUsernameColor(Id userId, const std::string& color) override;
+    CreateUserResult createUser(const UserRecord& user, const std::string& passwordHash) override;
+    std::optional<UserRecord> findUser(Id id) override;
+    std::vector<UserRecord> findUsers(const std::vector<Id>& ids) override;
+    std::optional<Credentials> findCredentialsByEmail(const std::string& email) override;
+    std::optional<UserRecord> findUserByUsername(const std::string& username) override;
+    std::optional<UserRecord> updateProfile(Id userId, const ProfileChange& change) override;
+    void setUsernameColor(Id userId, const std::string& color) override;
 
-  void createSession(const std::string& tokenHash, Id userId, std::int64_t now) override;
-  std::optional<Id> findSessionUser(const std::string& tokenHash) override;
-  void deleteSession(const std::string& tokenHash) override;
-  void createVerificationToken(const std::string& tokenHash, Id userId, std::int64_t expiresAt) override;
-  std::optional<Id> consumeVerificationToken(const std::string& tokenHash, std::int64_t now) override;
+    void createSession(const std::string& tokenHash, Id userId, std::int64_t now) override;
+    std::optional<Id> findSessionUser(const std::string& tokenHash) override;
+    void deleteSession(const std::string& tokenHash) override;
+    void createVerificationToken(const std::string& tokenHash, Id userId,
+                                 std::int64_t expiresAt) override;
+    std::optional<Id> consumeVerificationToken(const std::string& tokenHash,
+                                               std::int64_t now) override;
 
-  void createCommunity(const NewCommunity& bundle) override;
-  std::optional<CommunityRecord> findCommunity(Id id) override;
-  void updateCommunity(const CommunityRecord& community) override;
-  std::vector<CommunityRecord> communitiesOfUser(Id userId) override;
-  std::vector<CategoryRecord> categoriesOf(const std::vector<Id>& communityIds) override;
-  std::vector<ChannelRecord> channelsOf(const std::vector<Id>& communityIds) override;
-  std::optional<CategoryRecord> findCategory(Id id) override;
-  std::optional<ChannelRecord> findChannel(Id id) override;
-  ChannelRecord createChannel(ChannelRecord channel) override;
-  std::vector<RoleRecord> rolesOf(Id communityId) override;
+    void createCommunity(const NewCommunity& bundle) override;
+    std::optional<CommunityRecord> findCommunity(Id id) override;
+    void updateCommunity(const CommunityRecord& community) override;
+    std::vector<CommunityRecord> communitiesOfUser(Id userId) override;
+    std::vector<CategoryRecord> categoriesOf(const std::vector<Id>& communityIds) override;
+    std::vector<ChannelRecord> channelsOf(const std::vector<Id>& communityIds) override;
+    std::optional<CategoryRecord> findCategory(Id id) override;
+    std::optional<ChannelRecord> findChannel(Id id) override;
+    ChannelRecord createChannel(ChannelRecord channel) override;
+    std::vector<RoleRecord> rolesOf(Id communityId) override;
 
-  std::vector<MemberRecord> membersOf(const std::vector<Id>& communityIds) override;
-  std::optional<MemberRecord> findMember(Id communityId, Id userId) override;
-  std::vector<Id> memberUserIds(Id communityId) override;
-  std::vector<Id> usersSharingCommunity(Id userId) override;
-  bool addMember(const MemberRecord& member) override;
-  bool removeMember(Id communityId, Id userId) override;
-  bool isBanned(Id communityId, Id userId) override;
-  bool banMember(Id communityId, Id userId, Id bannedBy, std::int64_t now) override;
-  bool addMemberTag(Id communityId, Id userId, const std::string& tag) override;
-  bool removeMemberTag(Id communityId, Id userId, const std::string& tag) override;
+    std::vector<MemberRecord> membersOf(const std::vector<Id>& communityIds) override;
+    std::optional<MemberRecord> findMember(Id communityId, Id userId) override;
+    std::vector<Id> memberUserIds(Id communityId) override;
+    std::vector<Id> usersSharingCommunity(Id userId) override;
+    bool addMember(const MemberRecord& member) override;
+    bool removeMember(Id communityId, Id userId) override;
+    bool isBanned(Id communityId, Id userId) override;
+    bool banMember(Id communityId, Id userId, Id bannedBy, std::int64_t now) override;
+    bool addMemberTag(Id communityId, Id userId, const std::string& tag) override;
+    bool removeMemberTag(Id communityId, Id userId, const std::string& tag) override;
 
-  void createMessage(const MessageRecord& message) override;
-  std::optional<MessageRecord> findMessage(Id id) override;
-  std::vector<MessageRecord> findMessages(const std::vector<Id>& ids) override;
-  void updateMessageContent(Id id, const std::string& content, std::int64_t editedAt) override;
-  void deleteMessage(Id id) override;
-  std::vector<MessageRecord> latestMessages(Id channelId, int limit) override;
-  std::vector<ReactionRecord> reactionsOf(const std::vector<Id>& messageIds) override;
-  bool addReaction(Id messageId, const std::string& emoji, Id userId) override;
-  bool removeReaction(Id messageId, const std::string& emoji, Id userId) override;
+    void createMessage(const MessageRecord& message) override;
+    std::optional<MessageRecord> findMessage(Id id) override;
+    std::vector<MessageRecord> findMessages(const std::vector<Id>& ids) override;
+    void updateMessageContent(Id id, const std::string& content, std::int64_t editedAt) override;
+    void deleteMessage(Id id) override;
+    std::vector<MessageRecord> latestMessages(Id channelId, int limit) override;
+    std::vector<ReactionRecord> reactionsOf(const std::vector<Id>& messageIds) override;
+    bool addReaction(Id messageId, const std::string& emoji, Id userId) override;
+    bool removeReaction(Id messageId, const std::string& emoji, Id userId) override;
 
- private:
-  void insertMember(const MemberRecord& member);
-  void insertChannel(const ChannelRecord& channel);
-  std::unique_ptr<sqlite::Db> db_;
+private:
+    void insertMember(const MemberRecord& member);
+    void insertChannel(const ChannelRecord& channel);
+    std::unique_ptr<sqlite::Db> db_;
 };
 
-}  // namespace tavro::server
+} // namespace tavro::server

@@ -1,107 +1,112 @@
 #include "support/server_process.h"
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <signal.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace tavro::server::testing {
 namespace fs = std::filesystem;
 
-ServerProcess::ServerProcess(std::vector<std::string> extraArgs) : extraArgs_(std::move(extraArgs)) {
-  std::string pattern = (fs::temp_directory_path() / "tavro-server-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  dataDir_ = pattern;
-  start();
+ServerProcess::ServerProcess(std::vector<std::string> extraArgs)
+    : extraArgs_(std::move(extraArgs)) {
+    std::string pattern = (fs::temp_directory_path() / "tavro-server-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    dataDir_ = pattern;
+    start();
 }
 
 ServerProcess::~ServerProcess() {
-  stop();
-  std::error_code ignored;
-  fs::remove_all(dataDir_, ignored);
+    stop();
+    std::error_code ignored;
+    fs::remove_all(dataDir_, ignored);
 }
 
 void ServerProcess::start() {
-  int out[2];
-  if (pipe(out) != 0) throw std::runtime_error("pipe failed");
-  std::vector<std::string> args = {TAVRO_SERVER_BIN, "--listen", "127.0.0.1:0", "--data", dataDir_};
-  args.insert(args.end(), extraArgs_.begin(), extraArgs_.end());
-  std::string log = dataDir_ + "/server.log";
-  pid_ = fork();
-  if (pid_ == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    FILE* err = std::fopen(log.c_str(), "a");
-    if (err) dup2(fileno(err), STDERR_FILENO);
-    close(out[0]);
+    int out[2];
+    if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+    std::vector<std::string> args = {TAVRO_SERVER_BIN, "--listen", "127.0.0.1:0", "--data",
+                                     dataDir_};
+    args.insert(args.end(), extraArgs_.begin(), extraArgs_.end());
+    std::string log = dataDir_ + "/server.log";
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        FILE* err = std::fopen(log.c_str(), "a");
+        if (err) dup2(fileno(err), STDERR_FILENO);
+        close(out[0]);
+        close(out[1]);
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
     close(out[1]);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  // The first line names the chosen address.
-  std::string line;
-  char c;
-  while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-  close(out[0]);
-  const std::string prefix = "listening on ";
-  if (line.rfind(prefix, 0) != 0) throw std::runtime_error("server did not start: " + logText());
-  std::string address = line.substr(prefix.size());
-  host_ = address.substr(0, address.rfind(':'));
-  port_ = static_cast<unsigned short>(std::stoi(address.substr(address.rfind(':') + 1)));
+    // The first line names the chosen address.
+    std::string line;
+    char c;
+    while (read(out[0], &c, 1) == 1 && c != '\n')
+        line += c;
+    close(out[0]);
+    const std::string prefix = "listening on ";
+    if (line.rfind(prefix, 0) != 0) throw std::runtime_error("server did not start: " + logText());
+    std::string address = line.substr(prefix.size());
+    host_ = address.substr(0, address.rfind(':'));
+    port_ = static_cast<unsigned short>(std::stoi(address.substr(address.rfind(':') + 1)));
 }
 
 int ServerProcess::stop() {
-  if (pid_ <= 0) return -1;
-  kill(pid_, SIGTERM);
-  int status = 0;
-  waitpid(pid_, &status, 0);
-  pid_ = -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (pid_ <= 0) return -1;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string ServerProcess::logText() const {
-  std::ifstream in(dataDir_ + "/server.log");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+    std::ifstream in(dataDir_ + "/server.log");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::string verificationTokenFromOutbox(const std::string& outboxDir, const std::string& email) {
-  std::string newestName;
-  std::string token;
-  static const std::regex link("verify-email\\?token=([A-Za-z0-9_-]+)");
-  for (const auto& entry : fs::directory_iterator(outboxDir)) {
-    std::string name = entry.path().filename().string();
-    if (entry.path().extension() != ".eml") continue;
-    std::ifstream in(entry.path());
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string mail = text.str();
-    std::smatch match;
-    if (mail.find("To: " + email + "\r\n") == std::string::npos || !std::regex_search(mail, match, link)) continue;
-    // Names start with the time in milliseconds, then a counter.
-    auto key = [](const std::string& n) {
-      auto dash = n.find('-');
-      return std::make_pair(std::stoll(n.substr(0, dash)), std::stoll(n.substr(dash + 1)));
-    };
-    if (newestName.empty() || key(name) > key(newestName)) {
-      newestName = name;
-      token = match[1];
+    std::string newestName;
+    std::string token;
+    static const std::regex link("verify-email\\?token=([A-Za-z0-9_-]+)");
+    for (const auto& entry : fs::directory_iterator(outboxDir)) {
+        std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".eml") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string mail = text.str();
+        std::smatch match;
+        if (mail.find("To: " + email + "\r\n") == std::string::npos ||
+            !std::regex_search(mail, match, link))
+            continue;
+        // Names start with the time in milliseconds, then a counter.
+        auto key = [](const std::string& n) {
+            auto dash = n.find('-');
+            return std::make_pair(std::stoll(n.substr(0, dash)), std::stoll(n.substr(dash + 1)));
+        };
+        if (newestName.empty() || key(name) > key(newestName)) {
+            newestName = name;
+            token = match[1];
+        }
     }
-  }
-  return token;
+    return token;
 }
 
-}  // namespace tavro::server::testing
+} // namespace tavro::server::testing

@@ -8,35 +8,35 @@ namespace tavro::server::testing {
 // A real tavro-server process on 127.0.0.1 with a free port and its own
 // temporary data folder (removed by the destructor).
 class ServerProcess {
- public:
-  explicit ServerProcess(std::vector<std::string> extraArgs = {});
-  ~ServerProcess();
-  ServerProcess(const ServerProcess&) = delete;
-  ServerProcess& operator=(const ServerProcess&) = delete;
+public:
+    explicit ServerProcess(std::vector<std::string> extraArgs = {});
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
 
-  void start();
-  // SIGTERM and wait; answers the exit status.
-  int stop();
-  void restart() {
-    stop();
-    start();
-  }
+    void start();
+    // SIGTERM and wait; answers the exit status.
+    int stop();
+    void restart() {
+        stop();
+        start();
+    }
 
-  const std::string& host() const { return host_; }
-  unsigned short port() const { return port_; }
-  const std::string& dataDir() const { return dataDir_; }
-  std::string outboxDir() const { return dataDir_ + "/outbox"; }
-  std::string logText() const;
+    const std::string& host() const { return host_; }
+    unsigned short port() const { return port_; }
+    const std::string& dataDir() const { return dataDir_; }
+    std::string outboxDir() const { return dataDir_ + "/outbox"; }
+    std::string logText() const;
 
- private:
-  std::vector<std::string> extraArgs_;
-  std::string dataDir_;
-  std::string host_ = "127.0.0.1";
-  unsigned short port_ = 0;
-  pid_t pid_ = -1;
+private:
+    std::vector<std::string> extraArgs_;
+    std::string dataDir_;
+    std::string host_ = "127.0.0.1";
+    unsigned short port_ = 0;
+    pid_t pid_ = -1;
 };
 
 // The verification token of the newest mail sent to `email` in the outbox.
 std::string verificationTokenFromOutbox(const std::string& outboxDir, const std::string& email);
 
-}  // namespace tavro::server::testing
+} // namespace tavro::server::testing
