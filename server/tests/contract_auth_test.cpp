@@ -1,5 +1,6 @@
 // Accounts over real HTTP: registration, verification mail, sign-in, profile.
 #include "support/accounts.h"
+#include "support/fake_smtp.h"
 
 #include <filesystem>
 #include <fstream>
@@ -199,6 +200,30 @@ TEST_F(AuthContract, ProfileAndNameColourEdits) {
                               json::object{{"color", "red"}}, gina.token);
     EXPECT_EQ(badColor.status, 400);
     EXPECT_FALSE(badColor.error().empty());
+}
+
+TEST(AuthSmtp, VerificationMailIsDeliveredOverSmtpWhenConfigured) {
+    FakeSmtp smtp;
+    ServerProcess server({"--smtp-url", "smtp://127.0.0.1:" + std::to_string(smtp.port()),
+                          "--smtp-from", "Tavro <tavro@example.test>", "--public-origin",
+                          "https://chat.example.test/"});
+    HttpClient api(server.host(), server.port());
+    ASSERT_EQ(api.send("POST", "/api/auth/register",
+                       json::object{{"username", "smtpuser"},
+                                    {"displayName", "Smtp User"},
+                                    {"email", "smtp@example.test"},
+                                    {"password", "hunter22"}})
+                  .status,
+              201);
+    std::string mail = smtp.waitForMail();
+    ASSERT_FALSE(mail.empty());
+    EXPECT_NE(mail.find("To: smtp@example.test\r\n"), std::string::npos);
+    EXPECT_NE(mail.find("From: Tavro <tavro@example.test>\r\n"), std::string::npos);
+    std::smatch link;
+    std::regex pattern("https://chat\\.example\\.test/verify-email\\?token=([A-Za-z0-9_-]+)");
+    ASSERT_TRUE(std::regex_search(mail, link, pattern)) << mail;
+    EXPECT_FALSE(std::filesystem::exists(server.outboxDir()));
+    EXPECT_EQ(api.get("/api/auth/verify-email?token=" + link[1].str()).status, 200);
 }
 
 } // namespace
