@@ -1,0 +1,106 @@
+#include "ui/client_setup.h"
+
+#include "host/app_identity.h"
+#include "host/host_app.h"
+#include "net/api/api_client.h"
+#include "net/api/service_api.h"
+#include "net/gateway/gateway_client.h"
+#include "net/secrets/keychain_secret_store.h"
+#include "net/time/qt_timer_source.h"
+#include "state/session_store.h"
+#include "state/workspace_store.h"
+#include "ui/auth/auth_screen_model.h"
+#include "ui/auth/form_checks.h"
+#include "ui/auth/verify_email_model.h"
+#include "ui/message_alerts.h"
+#include "ui/root_view_model.h"
+#include "ui/router.h"
+#include "ui/timer_source_handle.h"
+#include "ui/top_level_routes.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+#include <QtQml>
+
+#include <cstdio>
+
+namespace tavro::ui {
+
+namespace {
+
+constexpr const char* moduleUri = "Tavro";
+
+template <typename T>
+void registerSingleton(const char* name, T* object) {
+    if (!object) return;
+    // The same object for every engine; C++ keeps ownership.
+    qmlRegisterSingletonType<T>(moduleUri, 1, 0, name, [object](QQmlEngine*, QJSEngine*) -> QObject* {
+        QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+        return object;
+    });
+}
+
+QString startLocation(const QString& startLink) {
+    if (startLink.isEmpty()) return QStringLiteral("/");
+    if (auto location = locationFromLink(startLink)) return *location;
+    std::fprintf(stderr, "Tavro: cannot open %s; starting at the beginning\n", qPrintable(startLink));
+    return QStringLiteral("/");
+}
+
+// Everything the client layer holds for the life of the engine, in the order
+// it is built (and destroyed in reverse).
+class Client : public QObject {
+public:
+    Client(const host::ClientConfig& config, host::HostApp& host, QObject* parent)
+        : QObject(parent),
+          secrets(QString::fromLatin1(host::identity::productName)),
+          api(config.serviceOrigin, secrets),
+          service(api),
+          gateway(config.gatewayUrl, timers),
+          session(service, secrets, gateway),
+          workspace(service, gateway, timers, [this] { return session.userId(); }),
+          router(startLocation(config.startLink)),
+          timerHandle(timers),
+          alerts(&host),
+          root(session, router, gateway,
+               [this](const net::GatewayMessage& m, const std::optional<net::User>& user) {
+                   alerts.handle(m, user);
+               },
+               [this](const net::GatewayMessage& m) { workspace.handleWSEvent(m); }) {}
+
+    net::QtTimerSource timers;
+    net::KeychainSecretStore secrets;
+    net::ApiClient api;
+    net::ServiceApi service;
+    net::GatewayClient gateway;
+    state::SessionStore session;
+    state::WorkspaceStore workspace;
+    Router router;
+    TimerSourceHandle timerHandle;
+    MessageAlerts alerts;
+    RootViewModel root;
+};
+
+} // namespace
+
+void registerQmlModule(const QmlSingletons& singletons) {
+    registerSingleton("Session", singletons.session);
+    registerSingleton("Router", singletons.router);
+    registerSingleton("Api", singletons.api);
+    registerSingleton("Timers", singletons.timers);
+    registerSingleton("Root", singletons.root);
+    static auto* formChecks = new FormChecks; // lives as long as the process
+    registerSingleton("FormChecks", formChecks);
+    qmlRegisterType<AuthScreenModel>(moduleUri, 1, 0, "AuthScreenModel");
+    qmlRegisterType<VerifyEmailModel>(moduleUri, 1, 0, "VerifyEmailModel");
+    qmlRegisterUncreatableMetaObject(TopLevel::staticMetaObject, moduleUri, 1, 0, "TopLevel",
+                                     QStringLiteral("TopLevel only names the top-level views"));
+}
+
+void setupClient(QQmlEngine& engine, const host::ClientConfig& config, host::HostApp& host) {
+    auto* client = new Client(config, host, &engine);
+    registerQmlModule({&client->session, &client->router, &client->api, &client->timerHandle,
+                       &client->root});
+}
+
+} // namespace tavro::ui

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "host/client_config.h"
+
+class QQmlEngine;
+
+namespace tavro::host {
+class HostApp;
+}
+namespace tavro::net {
+class ApiClient;
+}
+namespace tavro::state {
+class SessionStore;
+}
+
+namespace tavro::ui {
+
+class RootViewModel;
+class Router;
+class TimerSourceHandle;
+
+// The objects views reach by name in the QML module "Tavro" 1.0:
+//   Session (SessionStore), Router, Api (ApiClient, for the direct requests
+//   of the sign-in screens), Timers (the timer source), Root (the top-level
+//   view's logic), FormChecks; the types AuthScreenModel and
+//   VerifyEmailModel; the enumeration TopLevel.
+// Objects left null are not registered. The objects stay owned by the
+// caller and must outlive every engine that uses them.
+struct QmlSingletons {
+    state::SessionStore* session = nullptr;
+    Router* router = nullptr;
+    net::ApiClient* api = nullptr;
+    TimerSourceHandle* timers = nullptr;
+    RootViewModel* root = nullptr;
+};
+
+// Registers the module "Tavro" once per process.
+void registerQmlModule(const QmlSingletons& singletons);
+
+// The client layer's start-up (the host's ClientSetup): builds the timer
+// source, the credential store, the service and gateway clients, the session
+// and workspace stores, the router (at the route of the start link, if any)
+// and the top-level view's logic, owned by the engine, and registers them.
+void setupClient(QQmlEngine& engine, const host::ClientConfig& config, host::HostApp& host);
+
+} // namespace tavro::ui
