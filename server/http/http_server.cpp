@@ -2,13 +2,13 @@
 
 #include "api/api.h"
 #include "gateway/hub.h"
+#include "http/log_failure.h"
 #include "http/ws_session.h"
 #include "util/log.h"
 
 #include <array>
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
-#include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/use_awaitable.hpp>
@@ -49,7 +49,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
                 if (ec == asio::error::operation_aborted || !acceptor.is_open()) co_return;
                 continue; // e.g. too many open files: keep serving the others
             }
-            asio::co_spawn(io, serve(std::move(socket)), asio::detached);
+            asio::co_spawn(io, serve(std::move(socket)), LogFailure{"http connection failed"});
         }
     }
 
@@ -167,7 +167,7 @@ std::string HttpServer::listen(const std::string& host, unsigned short port) {
         throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port) + ": " +
                                  ec.message());
     acceptor.listen(asio::socket_base::max_listen_connections);
-    asio::co_spawn(impl_->io, impl_->acceptLoop(), asio::detached);
+    asio::co_spawn(impl_->io, impl_->acceptLoop(), LogFailure{"accept loop failed"});
     auto bound = acceptor.local_endpoint();
     std::string boundHost = bound.address().to_string();
     if (bound.address().is_v6()) boundHost = "[" + boundHost + "]";

@@ -1,11 +1,11 @@
 #include "http/ws_session.h"
 
 #include "gateway/hub.h"
+#include "http/log_failure.h"
 #include "util/log.h"
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
-#include <boost/asio/detached.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
@@ -62,13 +62,13 @@ public:
             if (ec) break;
             if (ws_.got_text()) {
                 std::string text = beast::buffers_to_string(buffer.data());
-                hub_.onText(this, text);
+                guarded("gateway message failed", [&] { hub_.onText(this, text); });
             }
             buffer.consume(buffer.size());
         }
         closed_ = true;
         identifyTimer_.cancel();
-        hub_.onClose(this);
+        guarded("gateway close failed", [&] { hub_.onClose(this); });
     }
 
     void sendText(std::string frame) override {
@@ -91,10 +91,21 @@ public:
     }
 
 private:
+    // A failing hub call (say, the database is unavailable) is logged; the
+    // session goes on, and its end always reaches the hub.
+    template <typename F> static void guarded(const char* what, F&& call) {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            log::error(what, {{"reason", e.what()}});
+        }
+    }
+
     void pump() {
         if (writing_) return;
         writing_ = true;
-        asio::co_spawn(ws_.get_executor(), writeLoop(shared_from_this()), asio::detached);
+        asio::co_spawn(ws_.get_executor(), writeLoop(shared_from_this()),
+                       LogFailure{"gateway write failed"});
     }
 
     static asio::awaitable<void> writeLoop(std::shared_ptr<GatewaySession> self) {
@@ -132,7 +143,8 @@ void startGatewaySession(asio::ip::tcp::socket socket,
                          std::size_t frameLimit) {
     auto executor = socket.get_executor();
     auto session = std::make_shared<GatewaySession>(std::move(socket), hub, frameLimit);
-    asio::co_spawn(executor, session->run(std::move(request)), asio::detached);
+    asio::co_spawn(executor, session->run(std::move(request)),
+                   LogFailure{"gateway session failed"});
 }
 
 } // namespace tavro::server
