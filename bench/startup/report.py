@@ -59,7 +59,7 @@ def paired_ratio(runs, floor_runs, name):
 
 
 def table(programs, runs, launch, title):
-    header = ["program", "first window s", "x floor", "first content s", "RSS MiB", "x floor",
+    header = ["program", "first window s", "x floor", "first content s", "x floor", "RSS MiB", "x floor",
               "PSS MiB", "CPU s idle", "ok"]
     rows = []
     for p in programs:
@@ -74,6 +74,7 @@ def table(programs, runs, launch, title):
             spread(values("first_window_s"), 3),
             paired_ratio(good, floor, "first_window_s") if p["floor"] else "1",
             spread(values("first_content_s"), 3),
+            paired_ratio(good, floor, "first_content_s") if p["floor"] else "1",
             spread(values("rss_mib"), 0),
             paired_ratio(good, floor, "rss_mib") if p["floor"] else "1",
             spread(values("pss_mib"), 0),
@@ -120,8 +121,11 @@ def main():
     f_time = median_of(runs, "first", "floor", "first_window_s")
     f_rss = median_of(runs, "first", "floor", "rss_mib")
     if None not in (t_time, t_rss, f_time, f_rss):
-        print(f"Tavro against its targets (medians, fresh profile): time {t_time / f_time:.2f}x the floor "
-              f"(target <= 1.5x); RSS {t_rss - f_rss:+.0f} MiB over the floor (target <= +40)")
+        t_content = median_of(runs, "first", "tavro", "first_content_s")
+        f_content = median_of(runs, "first", "floor", "first_content_s")
+        content = (f", first content {t_content / f_content:.2f}x" if t_content and f_content else "")
+        print(f"Tavro against its targets (medians, fresh profile): first window {t_time / f_time:.2f}x the floor"
+              f"{content} (target <= 1.5x); RSS {t_rss - f_rss:+.0f} MiB over the floor (target <= +40)")
         peer_times = [(median_of(runs, "first", p["key"], "first_window_s"), p["name"]) for p in peers]
         peer_rss = [(median_of(runs, "first", p["key"], "rss_mib"), p["name"]) for p in peers]
         peer_times = [x for x in peer_times if x[0] is not None]
