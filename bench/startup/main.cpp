@@ -4,6 +4,8 @@
 //
 // usage: bench-maptime [options] -- COMMAND [ARGS...]
 // Prints one line of name=value figures; exit status 0 when a window came up.
+// Processes that leave the tree (daemons) are still counted and stopped: this
+// program takes in orphans as a subreaper.
 
 #include "first_paint.h"
 #include "first_window.h"
@@ -16,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -104,6 +107,16 @@ struct Launch {
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 double mib(long kib) { return double(kib) / 1024.0; }
 
+// The program's processes: everything below us but the session bus and what
+// it started. Processes that left their parent came to us, so they count too.
+std::vector<pid_t> programProcesses(pid_t busPid) {
+    std::vector<pid_t> bus = processTree(busPid);
+    std::vector<pid_t> mine;
+    for (pid_t pid : processTree(getpid()))
+        if (pid != getpid() && std::find(bus.begin(), bus.end(), pid) == bus.end()) mine.push_back(pid);
+    return mine;
+}
+
 // Kills whatever we started that is still around (orphans come to us).
 void stopOrphans() {
     std::vector<pid_t> left = processTree(getpid());
@@ -175,12 +188,12 @@ int run(const Options& options) {
             std::printf("error=no-window-within timeout_s=%g\n", options.timeoutSeconds);
         result = 1;
     } else {
-        const double before = sampleTree(processTree(child)).cpuSeconds;
+        const double before = sampleTree(programProcesses(bus->pid())).cpuSeconds;
         const auto idleEnd = mapped->at + std::chrono::duration_cast<Clock::duration>(
                                               std::chrono::duration<double>(options.idleSeconds));
         const auto painted = waitForContent(display, mapped->window, idleEnd);
         std::this_thread::sleep_until(idleEnd);
-        const TreeSample idle = sampleTree(processTree(child));
+        const TreeSample idle = sampleTree(programProcesses(bus->pid()));
         std::vector<pid_t> helpers = processTree(bus->pid());
         if (!helpers.empty()) helpers.erase(helpers.begin()); // the bus itself
         const TreeSample helperSample = sampleTree(helpers);
