@@ -56,6 +56,8 @@ AuthScreenFrame {
                     color: Theme.green
                     font.family: Theme.fontMono
                     font.pixelSize: 13
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: font.pixelSize * Theme.bodyLineHeight
                 }
             }
         }

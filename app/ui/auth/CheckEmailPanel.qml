@@ -19,6 +19,8 @@ Column {
         text: "📧"
         textFormat: Text.PlainText
         font.pixelSize: 52
+        lineHeightMode: Text.FixedHeight
+        lineHeight: font.pixelSize * Theme.bodyLineHeight
     }
     Gap { size: 16 }
     Text {
@@ -31,6 +33,8 @@ Column {
         font.family: Theme.fontUi
         font.pixelSize: 18
         font.weight: Font.Bold
+        lineHeightMode: Text.FixedHeight
+        lineHeight: font.pixelSize * Theme.bodyLineHeight
     }
     Gap { size: 10 }
     Text {
@@ -90,6 +94,8 @@ Column {
             color: Theme.green
             font.family: Theme.fontMono
             font.pixelSize: 13
+            lineHeightMode: Text.FixedHeight
+            lineHeight: font.pixelSize * Theme.bodyLineHeight
         }
         Btn {
             id: resendButton

@@ -44,6 +44,8 @@ AuthScreenFrame {
                 color: Theme.text2
                 font.family: Theme.fontMono
                 font.pixelSize: Theme.bodySize
+                lineHeightMode: Text.FixedHeight
+                lineHeight: font.pixelSize * Theme.bodyLineHeight
             }
         }
 
@@ -60,6 +62,8 @@ AuthScreenFrame {
                 text: parent.success ? "✅" : "❌"
                 textFormat: Text.PlainText
                 font.pixelSize: 56
+                lineHeightMode: Text.FixedHeight
+                lineHeight: font.pixelSize * Theme.bodyLineHeight
             }
             Gap { size: 16 }
             Text {
@@ -72,6 +76,8 @@ AuthScreenFrame {
                 font.family: Theme.fontUi
                 font.pixelSize: 22
                 font.weight: Font.Bold
+                lineHeightMode: Text.FixedHeight
+                lineHeight: font.pixelSize * Theme.bodyLineHeight
             }
             Gap { size: 10 }
 
