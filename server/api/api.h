@@ -14,7 +14,8 @@ public:
     Api& operator=(const Api&) = delete;
     // Links in mail start with this origin; known once the server listens.
     void setPublicOrigin(std::string origin) { deps_.settings.publicOrigin = std::move(origin); }
-    HttpResponse handle(const HttpRequest& request) const { return router_.handle(request); }
+    // The request must outlive a deferred outcome.
+    Outcome handle(const HttpRequest& request) const { return router_.handle(request); }
 
 private:
     ApiDeps deps_;

@@ -41,7 +41,45 @@ void Router::add(const std::string& method, const std::string& pattern, Access a
     routes_.push_back({method, splitPath(pattern), access, std::move(handler)});
 }
 
-HttpResponse Router::handle(const HttpRequest& request) const {
+namespace {
+
+HttpResponse failureResponse(const HttpRequest& request, std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError& e) {
+        return errorResponse(e.status, e.what());
+    } catch (const std::exception& e) {
+        log::error("request failed",
+                   {{"method", request.method}, {"path", request.path}, {"reason", e.what()}});
+    } catch (...) {
+        log::error("request failed", {{"method", request.method}, {"path", request.path}});
+    }
+    return errorResponse(500, "Internal server error");
+}
+
+// The same refusal and failure handling for the two steps of deferred work.
+Deferred guardDeferred(const HttpRequest& request, Deferred deferred) {
+    auto failure = std::make_shared<std::exception_ptr>();
+    return Deferred{[work = std::move(deferred.work), failure] {
+                        try {
+                            work();
+                        } catch (...) {
+                            *failure = std::current_exception();
+                        }
+                    },
+                    [finish = std::move(deferred.finish), failure, &request] {
+                        try {
+                            if (*failure) std::rethrow_exception(*failure);
+                            return finish();
+                        } catch (...) {
+                            return failureResponse(request, std::current_exception());
+                        }
+                    }};
+}
+
+} // namespace
+
+Outcome Router::handle(const HttpRequest& request) const {
     if (request.path.empty() || request.path[0] != '/') return errorResponse(404, "Not found");
     std::vector<std::string> segments = splitPath(request.path);
     bool pathMatched = false;
@@ -71,13 +109,12 @@ HttpResponse Router::handle(const HttpRequest& request) const {
                 if (!context.user) return errorResponse(401, "Unauthorized: sign in again");
             }
             context.body = parseBodyObject(request.body);
-            return route.handler(context);
-        } catch (const ApiError& e) {
-            return errorResponse(e.status, e.what());
-        } catch (const std::exception& e) {
-            log::error("request failed",
-                       {{"method", request.method}, {"path", request.path}, {"reason", e.what()}});
-            return errorResponse(500, "Internal server error");
+            Outcome outcome = route.handler(context);
+            if (auto* deferred = std::get_if<Deferred>(&outcome))
+                return guardDeferred(request, std::move(*deferred));
+            return outcome;
+        } catch (...) {
+            return failureResponse(request, std::current_exception());
         }
     }
     return pathMatched ? errorResponse(405, "Method not allowed") : errorResponse(404, "Not found");

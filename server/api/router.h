@@ -7,7 +7,7 @@
 
 namespace tavro::server {
 
-using Handler = std::function<HttpResponse(RequestContext&)>;
+using Handler = std::function<Outcome(RequestContext&)>;
 
 enum class Access { Anonymous, Authenticated };
 
@@ -16,13 +16,14 @@ enum class Access { Anonymous, Authenticated };
 // path segment and arrives percent-decoded. Authenticated routes get the
 // bearer token's user, or answer 401. Bodies that are not JSON objects
 // answer 400 before any handler runs; refusals thrown as ApiError become
-// {"error": text}; anything else is logged and answers 500.
+// {"error": text}; anything else is logged and answers 500, also when it
+// happens in deferred work.
 class Router {
 public:
     explicit Router(Store& store)
         : store_(store) {}
     void add(const std::string& method, const std::string& pattern, Access access, Handler handler);
-    HttpResponse handle(const HttpRequest& request) const;
+    Outcome handle(const HttpRequest& request) const;
 
 private:
     struct Route {

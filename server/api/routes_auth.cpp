@@ -12,6 +12,7 @@
 #include "wire/records_json.h"
 
 #include <boost/json/object.hpp>
+#include <memory>
 
 namespace tavro::server {
 namespace json = boost::json;
@@ -44,33 +45,39 @@ bool verifyEmailToken(ApiDeps& deps, const std::string& token) {
 }
 
 void addAuthRoutes(Router& router, ApiDeps& deps) {
-    router.add("POST", "/api/auth/register", Access::Anonymous, [&deps](RequestContext& ctx) {
-        UserRecord user;
-        user.username = trim(requiredString(ctx.body, "username"));
-        user.displayName = trim(requiredString(ctx.body, "displayName"));
-        user.email = trim(requiredString(ctx.body, "email"));
-        std::string password = requiredString(ctx.body, "password");
-        check(checkUsername(user.username));
-        check(checkDisplayName(user.displayName));
-        check(checkEmail(user.email));
-        check(checkPassword(password));
-        user.id = deps.ids.next();
-        user.createdAt = nowMillis();
-        switch (deps.store.createUser(user, hashPassword(password))) {
-        case CreateUserResult::UsernameTaken:
-            throw ApiError(409, "That username is already taken");
-        case CreateUserResult::EmailTaken:
-            throw ApiError(409, "An account with that email already exists");
-        case CreateUserResult::Created:
-            break;
-        }
-        log::info("account registered", {{"userId", idToString(user.id)}});
-        sendVerificationMail(deps, user);
-        return jsonResponse(
-            201,
-            json::object{{"success", true},
-                         {"message", "Account created. Check your email to verify your address."}});
-    });
+    router.add("POST", "/api/auth/register", Access::Anonymous,
+               [&deps](RequestContext& ctx) -> Outcome {
+                   UserRecord user;
+                   user.username = trim(requiredString(ctx.body, "username"));
+                   user.displayName = trim(requiredString(ctx.body, "displayName"));
+                   user.email = trim(requiredString(ctx.body, "email"));
+                   std::string password = requiredString(ctx.body, "password");
+                   check(checkUsername(user.username));
+                   check(checkDisplayName(user.displayName));
+                   check(checkEmail(user.email));
+                   check(checkPassword(password));
+                   user.id = deps.ids.next();
+                   auto hash = std::make_shared<std::string>();
+                   return Deferred{
+                       [password, hash] { *hash = hashPassword(password); },
+                       [&deps, user, hash]() mutable {
+                           user.createdAt = nowMillis();
+                           switch (deps.store.createUser(user, *hash)) {
+                           case CreateUserResult::UsernameTaken:
+                               throw ApiError(409, "That username is already taken");
+                           case CreateUserResult::EmailTaken:
+                               throw ApiError(409, "An account with that email already exists");
+                           case CreateUserResult::Created:
+                               break;
+                           }
+                           log::info("account registered", {{"userId", idToString(user.id)}});
+                           sendVerificationMail(deps, user);
+                           return jsonResponse(
+                               201, json::object{{"success", true},
+                                                 {"message", "Account created. Check your email to "
+                                                             "verify your address."}});
+                       }};
+               });
 
     router.add(
         "POST", "/api/auth/resend-verification", Access::Anonymous, [&deps](RequestContext& ctx) {
@@ -96,21 +103,30 @@ void addAuthRoutes(Router& router, ApiDeps& deps) {
         return jsonResponse(200, json::object{{"success", true}});
     });
 
-    router.add("POST", "/api/auth/login", Access::Anonymous, [&deps](RequestContext& ctx) {
-        std::string email = trim(requiredString(ctx.body, "email"));
-        std::string password = requiredString(ctx.body, "password");
-        auto account = deps.store.findCredentialsByEmail(email);
-        if (!account || !verifyPassword(password, account->passwordHash))
-            throw ApiError(401, "Invalid email or password");
-        if (!account->user.emailVerified)
-            throw forbidden(
-                "Please verify your email before signing in. Check your inbox for the link.");
-        std::string token = randomToken();
-        deps.store.createSession(tokenHash(token), account->user.id, nowMillis());
-        log::info("signed in", {{"userId", idToString(account->user.id)}});
-        return jsonResponse(
-            200, json::object{{"token", token}, {"user", wire::selfUser(account->user)}});
-    });
+    router.add("POST", "/api/auth/login", Access::Anonymous,
+               [&deps](RequestContext& ctx) -> Outcome {
+                   std::string email = trim(requiredString(ctx.body, "email"));
+                   std::string password = requiredString(ctx.body, "password");
+                   auto account = deps.store.findCredentialsByEmail(email);
+                   if (!account) throw ApiError(401, "Invalid email or password");
+                   auto matches = std::make_shared<bool>(false);
+                   return Deferred{
+                       [password, hash = account->passwordHash, matches] {
+                           *matches = verifyPassword(password, hash);
+                       },
+                       [&deps, user = account->user, matches] {
+                           if (!*matches) throw ApiError(401, "Invalid email or password");
+                           if (!user.emailVerified)
+                               throw forbidden(
+                                   "Please verify your email before signing in. Check your inbox "
+                                   "for the link.");
+                           std::string token = randomToken();
+                           deps.store.createSession(tokenHash(token), user.id, nowMillis());
+                           log::info("signed in", {{"userId", idToString(user.id)}});
+                           return jsonResponse(
+                               200, json::object{{"token", token}, {"user", wire::selfUser(user)}});
+                       }};
+               });
 
     router.add("POST", "/api/auth/logout", Access::Authenticated, [&deps](RequestContext& ctx) {
         deps.store.deleteSession(tokenHash(ctx.request.authorization.substr(7)));

@@ -9,8 +9,11 @@
 #include <array>
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
@@ -26,6 +29,27 @@ using asio::use_awaitable;
 using asio::ip::tcp;
 using namespace std::chrono_literals;
 
+namespace {
+
+// Runs `work` on the pool, then resumes the caller on its own executor.
+template <typename Token>
+auto runOnPool(asio::thread_pool& pool, std::function<void()> work, Token&& token) {
+    return asio::async_initiate<Token, void()>(
+        [&pool](auto handler, std::function<void()> work) {
+            auto home = asio::get_associated_executor(handler);
+            auto guard = asio::make_work_guard(home);
+            asio::post(pool, [work = std::move(work), handler = std::move(handler),
+                              guard = std::move(guard)]() mutable {
+                work();
+                auto home = guard.get_executor();
+                asio::post(home, std::move(handler));
+            });
+        },
+        token, std::move(work));
+}
+
+} // namespace
+
 struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
     Impl(asio::io_context& io, Api& api, Hub& hub, HttpServerOptions options)
         : io(io)
@@ -39,6 +63,8 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
     Hub& hub;
     HttpServerOptions options;
     tcp::acceptor acceptor;
+    // Two threads bound the memory that concurrent Argon2id hashes take.
+    asio::thread_pool workers{2};
     bool stopping = false;
 
     asio::awaitable<void> acceptLoop() {
@@ -129,7 +155,14 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
                                    std::string(request[http::field::authorization]),
                                    std::move(request.body()),
                                    remoteAddress};
-            HttpResponse answer = api.handle(apiRequest);
+            Outcome outcome = api.handle(apiRequest);
+            if (auto* deferred = std::get_if<Deferred>(&outcome)) {
+                // Password hashing runs on the worker pool; the answer is
+                // completed back on this thread.
+                co_await runOnPool(workers, deferred->work, use_awaitable);
+                outcome = deferred->finish();
+            }
+            HttpResponse answer = std::get<HttpResponse>(std::move(outcome));
             auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
                 std::chrono::steady_clock::now() - started);
             // The path only: queries may carry tokens.
@@ -152,7 +185,11 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
 HttpServer::HttpServer(asio::io_context& io, Api& api, Hub& hub, HttpServerOptions options)
     : impl_(std::make_shared<Impl>(io, api, hub, options)) {}
 
-HttpServer::~HttpServer() = default;
+HttpServer::~HttpServer() {
+    // Hashes still running finish while the event loop is still alive to
+    // take (and drop) their completions.
+    impl_->workers.join();
+}
 
 std::string HttpServer::listen(const std::string& host, unsigned short port) {
     boost::system::error_code ec;

@@ -2,6 +2,7 @@
 
 #include "util/clock.h"
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -34,9 +35,12 @@ OutboxMailer::OutboxMailer(std::string outboxDir, std::string from)
 }
 
 void OutboxMailer::send(const Mail& mail) {
-    std::string name = std::to_string(nowMillis()) + "-" + std::to_string(++counter_) + ".eml";
+    // Names sort by time, also as plain text: padded milliseconds and counter.
+    char name[64];
+    std::snprintf(name, sizeof name, "%015lld-%06u.eml", static_cast<long long>(nowMillis()),
+                  ++counter_);
     auto finalPath = std::filesystem::path(dir_) / name;
-    auto tempPath = std::filesystem::path(dir_) / ("." + name + ".tmp");
+    auto tempPath = std::filesystem::path(dir_) / ("." + std::string(name) + ".tmp");
     {
         std::ofstream out(tempPath, std::ios::binary);
         out << formatMail(mail, from_);
