@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace tavro::e2e {
+
+// A tavro-server started for one test: 127.0.0.1, a port the system picks, a
+// data folder of its own. Stopped (SIGTERM, then waited for) when destroyed.
+class ServerProcess {
+public:
+    explicit ServerProcess(QStringList extraArgs = {});
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    bool started() const { return origin_.isValid(); }
+    QUrl origin() const { return origin_; }                 // http://127.0.0.1:PORT
+    QUrl gatewayUrl() const;                                // ws://127.0.0.1:PORT/ws
+    QString dataDir() const { return data_.path(); }
+    QString errors() const;                                 // what it wrote to stderr so far
+
+    // The token of the newest verification link in the outbox for an address.
+    QString verificationToken(const QString& email) const;
+
+private:
+    QTemporaryDir data_;
+    mutable QProcess process_;
+    QUrl origin_;
+};
+
+} // namespace tavro::e2e
