@@ -44,7 +44,9 @@ bool AuthScreenModel::submitLogin(const QString& email, const QString& password)
         loginChecked_ = true;
         emit changed();
     }
-    if (!isWellFormedEmail(email) || password.isEmpty() || !session_) return false;
+    // Enter in a field does nothing while the submit button is disabled.
+    if (!session_ || session_->loading()) return false;
+    if (!isWellFormedEmail(email) || password.isEmpty()) return false;
     session_->login(email, password);
     return true;
 }

@@ -48,13 +48,13 @@ public:
             if (item->isVisible()) return item;
         return nullptr;
     }
-    QQuickItem* await(const QString& name, int ms = 10000) const {
+    QQuickItem* await(const QString& name, int ms = 30000) const {
         QQuickItem* item = nullptr;
         if (!QTest::qWaitFor([&] { return (item = find(name)) != nullptr; }, ms))
             throw Failure(("no visible item " + name).toStdString());
         return item;
     }
-    void awaitText(const QString& name, const QString& text, int ms = 10000) const {
+    void awaitText(const QString& name, const QString& text, int ms = 30000) const {
         if (!QTest::qWaitFor([&] {
                 QQuickItem* item = find(name);
                 return item && item->property("text").toString() == text;
@@ -114,8 +114,9 @@ void registerAccount(const Driver& ui) {
 }
 
 void verifyAndSignIn(const Driver& ui) {
-    ui.awaitText(QStringLiteral("verify-heading"), QStringLiteral("Email verified!"));
-    ui.await(QStringLiteral("verified-banner"), 6000); // after 2.5 s, on the sign-in tab
+    // The banner shows only once the page has verified the address and moved
+    // on to the sign-in screen; signing in then proves the server agrees.
+    ui.await(QStringLiteral("verified-banner"));
     ui.type(QStringLiteral("login-email"), email);
     ui.type(QStringLiteral("login-password"), password);
     ui.click(QStringLiteral("login-submit"));

@@ -99,7 +99,9 @@ Item {
             const submit = item("login-submit");
             compare(submit.enabled, false);
             compare(submit.busy, true);
+            keyClick(Qt.Key_Return); // nothing while the button is disabled
             tryCompare(Session, "signedIn", true);
+            compare(Service.requestCount("/api/auth/login"), 1);
             compare(Service.lastBody("/api/auth/login"),
                     { email: "maya@example.com", password: " hunter22 " });
         }
