@@ -41,12 +41,21 @@ class Driver {
 public:
     explicit Driver(QQuickView& view) : view_(view) {}
 
+    // The visible items of that name, in the visual tree (delegates of a
+    // Repeater are not QObject children of the view).
+    QList<QQuickItem*> visibleItems(const QString& name) const {
+        QList<QQuickItem*> found;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (!item->isVisible()) return;
+            if (item->objectName() == name) found.append(item);
+            for (QQuickItem* child : item->childItems()) walk(child);
+        };
+        if (QQuickItem* root = view_.rootObject()) walk(root);
+        return found;
+    }
     QQuickItem* find(const QString& name) const {
-        QQuickItem* root = view_.rootObject();
-        if (!root) return nullptr;
-        for (QQuickItem* item : root->findChildren<QQuickItem*>(name))
-            if (item->isVisible()) return item;
-        return nullptr;
+        const QList<QQuickItem*> items = visibleItems(name);
+        return items.isEmpty() ? nullptr : items.first();
     }
     QQuickItem* await(const QString& name, int ms = 30000) const {
         QQuickItem* item = nullptr;
@@ -75,8 +84,8 @@ public:
     void click(const QString& name) const { click(await(name)); }
     void clickTab(const QString& text) const {
         await(QStringLiteral("auth-tabs"));
-        for (QQuickItem* tab : view_.rootObject()->findChildren<QQuickItem*>(QStringLiteral("auth-tab")))
-            if (tab->isVisible() && tab->property("text").toString() == text) return click(tab);
+        for (QQuickItem* tab : visibleItems(QStringLiteral("auth-tab")))
+            if (tab->property("text").toString() == text) return click(tab);
         throw Failure(("no tab " + text).toStdString());
     }
 
