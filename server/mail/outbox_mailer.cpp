@@ -40,7 +40,10 @@ void OutboxMailer::send(const Mail& mail) {
     std::snprintf(name, sizeof name, "%015lld-%06u.eml", static_cast<long long>(nowMillis()),
                   ++counter_);
     auto finalPath = std::filesystem::path(dir_) / name;
-    auto tempPath = std::filesystem::path(dir_) / ("." + std::string(name) + ".tmp");
+    std::string tempName = ".";
+    tempName += name;
+    tempName += ".tmp";
+    auto tempPath = std::filesystem::path(dir_) / tempName;
     {
         std::ofstream out(tempPath, std::ios::binary);
         out << formatMail(mail, from_);

@@ -81,6 +81,10 @@ std::string ServerProcess::logText() const {
     return text.str();
 }
 
+std::string serverBinary() {
+    return TAVRO_SERVER_BIN;
+}
+
 std::string verificationTokenFromOutbox(const std::string& outboxDir, const std::string& email) {
     std::string newestName;
     std::string token;

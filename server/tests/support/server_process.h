@@ -36,6 +36,9 @@ private:
     pid_t pid_ = -1;
 };
 
+// Path of the tavro-server program under test.
+std::string serverBinary();
+
 // The verification token of the newest mail sent to `email` in the outbox.
 std::string verificationTokenFromOutbox(const std::string& outboxDir, const std::string& email);
 
