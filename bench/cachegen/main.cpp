@@ -1,4 +1,4 @@
-// The client as `tavro` starts it, except that its QML documents, scripts and
+// The client as `tavro` starts it (app/main.cpp), except that its QML documents, scripts and
 // images come from the compiled QML module in the program's Qt resources
 // instead of the Brotli table.
 //
@@ -10,6 +10,7 @@
 #include "host/resource_table.h"
 #include "host/setup_hook.h"
 #include "host/startup.h"
+#include "ui/client_setup.h"
 
 #include <QQmlAbstractUrlInterceptor>
 #include <QQmlEngine>
@@ -39,8 +40,11 @@ public:
 int main(int argc, char** argv) {
     ModuleRedirect redirect;
     tavro::host::HostOptions options;
-    options.clientSetup = [&redirect](QQmlEngine& engine, const tavro::host::ClientConfig&,
-                                      tavro::host::HostApp&) { engine.addUrlInterceptor(&redirect); };
+    options.clientSetup = [&redirect](QQmlEngine& engine, const tavro::host::ClientConfig& config,
+                                      tavro::host::HostApp& host) {
+        engine.addUrlInterceptor(&redirect);
+        tavro::ui::setupClient(engine, config, host);
+    };
     options.setupHook = tavro::host::runSetupHook;
     return tavro::host::runHost(argc, argv, options);
 }

@@ -4,8 +4,9 @@
 //
 // usage: bench-maptime [options] -- COMMAND [ARGS...]
 // Prints one line of name=value figures; exit status 0 when a window came up.
-// Processes that leave the tree (daemons) are still counted and stopped: this
-// program takes in orphans as a subreaper.
+// Services the session bus starts for the program and processes that leave its
+// tree (daemons) are counted apart as helpers, and stopped: this program takes
+// in orphans as a subreaper.
 
 #include "first_paint.h"
 #include "first_window.h"
@@ -107,14 +108,16 @@ struct Launch {
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 double mib(long kib) { return double(kib) / 1024.0; }
 
-// The program's processes: everything below us but the session bus and what
-// it started. Processes that left their parent came to us, so they count too.
-std::vector<pid_t> programProcesses(pid_t busPid) {
-    std::vector<pid_t> bus = processTree(busPid);
-    std::vector<pid_t> mine;
+// Everything below us but the program's own tree and the session bus itself:
+// services the bus started for the program (a keyring) and processes that
+// left their parent, which came to us as orphans.
+std::vector<pid_t> helperProcesses(pid_t program, pid_t busPid) {
+    std::vector<pid_t> own = processTree(program);
+    std::vector<pid_t> helpers;
     for (pid_t pid : processTree(getpid()))
-        if (pid != getpid() && std::find(bus.begin(), bus.end(), pid) == bus.end()) mine.push_back(pid);
-    return mine;
+        if (pid != getpid() && pid != busPid && std::find(own.begin(), own.end(), pid) == own.end())
+            helpers.push_back(pid);
+    return helpers;
 }
 
 // Kills whatever we started that is still around (orphans come to us).
@@ -188,15 +191,13 @@ int run(const Options& options) {
             std::printf("error=no-window-within timeout_s=%g\n", options.timeoutSeconds);
         result = 1;
     } else {
-        const double before = sampleTree(programProcesses(bus->pid())).cpuSeconds;
+        const double before = sampleTree(processTree(child)).cpuSeconds;
         const auto idleEnd = mapped->at + std::chrono::duration_cast<Clock::duration>(
                                               std::chrono::duration<double>(options.idleSeconds));
         const auto painted = waitForContent(display, mapped->window, idleEnd);
         std::this_thread::sleep_until(idleEnd);
-        const TreeSample idle = sampleTree(programProcesses(bus->pid()));
-        std::vector<pid_t> helpers = processTree(bus->pid());
-        if (!helpers.empty()) helpers.erase(helpers.begin()); // the bus itself
-        const TreeSample helperSample = sampleTree(helpers);
+        const TreeSample idle = sampleTree(processTree(child));
+        const TreeSample helperSample = sampleTree(helperProcesses(child, bus->pid()));
         char paint[32] = "na";
         if (painted) std::snprintf(paint, sizeof paint, "%.4f", seconds(*painted - launch->execAt));
         if (gone()) {
@@ -205,7 +206,7 @@ int run(const Options& options) {
             result = 1;
         } else {
             std::printf("first_window_s=%.4f first_content_s=%s rss_mib=%.1f pss_mib=%.1f cpu_s=%.3f "
-                        "processes=%d window=%dx%d bus_helpers=%d bus_helpers_rss_mib=%.1f\n",
+                        "processes=%d window=%dx%d helpers=%d helpers_rss_mib=%.1f\n",
                         seconds(mapped->at - launch->execAt), paint, mib(idle.rssKib), mib(idle.pssKib),
                         idle.cpuSeconds - before, idle.processes, mapped->width, mapped->height,
                         helperSample.processes, mib(helperSample.rssKib));

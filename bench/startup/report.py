@@ -60,7 +60,7 @@ def paired_ratio(runs, floor_runs, name):
 
 def table(programs, runs, launch, title):
     header = ["program", "first window s", "x floor", "first content s", "x floor", "RSS MiB", "x floor",
-              "PSS MiB", "CPU s idle", "ok"]
+              "PSS MiB", "CPU s idle", "helpers MiB", "ok"]
     rows = []
     for p in programs:
         mine = runs.get((launch, p["key"]), {})
@@ -79,6 +79,7 @@ def table(programs, runs, launch, title):
             paired_ratio(good, floor, "rss_mib") if p["floor"] else "1",
             spread(values("pss_mib"), 0),
             spread(values("cpu_s"), 2),
+            spread(values("helpers_rss_mib"), 0),
             ok,
         ])
     widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
