@@ -29,7 +29,7 @@ void WorkspaceStore::handleWSEvent(const net::GatewayMessage& message) {
         {QStringLiteral("VOICE_STATE_UPDATE"), &WorkspaceStore::onVoiceStateUpdate},
     };
     if (message.op == QLatin1String("READY")) {
-        setReady(ReadySnapshot::fromJson(message.d));
+        setReady(message.ready ? *message.ready : net::ReadySnapshot::fromJson(message.d));
     } else if (message.op == QLatin1String("REACTION_ADD")) {
         onReaction(message.d, true);
     } else if (message.op == QLatin1String("REACTION_REMOVE")) {

@@ -6,6 +6,7 @@
 #include "net/records/json_fields.h"
 #include "net/time/timer_source.h"
 
+#include <QThreadPool>
 #include <QTimer>
 
 namespace tavro::state {
@@ -59,18 +60,18 @@ ApiResult success(QJsonValue value = QJsonObject()) { return {true, std::move(va
 
 // --- READY ---
 
-void WorkspaceStore::setReady(ReadySnapshot snapshot) {
-    QHash<QString, net::PresenceStatus> presence;
-    presence.reserve(snapshot.members.size());
-    for (const auto& member : snapshot.members) presence.insert(member.user.id, member.user.status);
-
-    communities_ = std::move(snapshot.communities);
-    channels_ = std::move(snapshot.channels);
-    categories_ = std::move(snapshot.categories);
-    members_ = std::move(snapshot.members);
-    dmConvs_ = std::move(snapshot.dmConvs);
-    voiceStates_ = std::move(snapshot.voiceStates);
-    presence_ = std::move(presence);
+void WorkspaceStore::setReady(net::ReadySnapshot snapshot) {
+    std::swap(communities_, snapshot.communities);
+    std::swap(channels_, snapshot.channels);
+    std::swap(categories_, snapshot.categories);
+    std::swap(members_, snapshot.members);
+    std::swap(dmConvs_, snapshot.dmConvs);
+    std::swap(voiceStates_, snapshot.voiceStates);
+    std::swap(presence_, snapshot.presence);
+    // The previous lists of a large workspace take milliseconds to free:
+    // let a pool thread do it. Nothing else holds them any more.
+    if (snapshot.members.size() + snapshot.channels.size() > 2000)
+        QThreadPool::globalInstance()->start([retired = std::move(snapshot)] {});
 
     emit communitiesChanged();
     emit channelsChanged();

@@ -8,7 +8,7 @@
 #include "net/records/message.h"
 #include "net/records/voice_state.h"
 #include "state/list_change.h"
-#include "state/ready_snapshot.h"
+#include "net/gateway/ready_snapshot.h"
 
 #include <QHash>
 #include <QList>
@@ -63,7 +63,7 @@ public:
     QStringList typingUsers(const QString& channelId) const;
 
     // --- actions --- (each returns a call that finishes with the outcome)
-    void setReady(ReadySnapshot snapshot);
+    void setReady(net::ReadySnapshot snapshot);
     net::ApiCall* loadMessages(const QString& channelId);
     net::ApiCall* loadDM(const QString& otherUserId);
     net::ApiCall* sendMessage(const QString& channelId, const QString& content,

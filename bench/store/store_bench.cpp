@@ -3,7 +3,9 @@
 // Figures come from the same process and run, so only their ratios count.
 #include "net/api/api_client.h"
 #include "net/api/service_api.h"
+#include "net/gateway/frame_decoder.h"
 #include "net/gateway/gateway_client.h"
+#include "net/gateway/ready_snapshot.h"
 #include "net/secrets/secret_store.h"
 #include "net/time/manual_timer_source.h"
 #include "scripted_http_server.h"
@@ -135,9 +137,12 @@ int main(int argc, char** argv) {
     channelsView.setFilter("c0");
     state::MemberListModel membersView(&store);
     membersView.setFilter("c0");
-    const net::GatewayMessage ready{"READY", largeReady()};
-    const net::GatewayMessage emptyReady{"READY", QJsonObject()};
-    std::vector<double> large, small;
+    // The frame as it arrives; the decoder reads it (and its records) off the
+    // interface thread, so what the interface thread pays is the reducer.
+    const QString frame = net::GatewayMessage{"READY", largeReady()}.toFrame();
+    const net::GatewayMessage ready = *net::FrameDecoder::read(frame);
+    const net::GatewayMessage emptyReady = *net::FrameDecoder::read(R"({"op":"READY","d":{}})");
+    std::vector<double> large, small, decode;
     for (int round = 0; round < 7; ++round) {
         QElapsedTimer t;
         t.start();
@@ -145,20 +150,18 @@ int main(int argc, char** argv) {
         large.push_back(double(t.nsecsElapsed()) / 1e6);
         t.restart();
         store.handleWSEvent(emptyReady);
+        store.handleWSEvent(emptyReady); // the second one finds nothing to free
+        t.restart();
+        store.handleWSEvent(emptyReady);
         small.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        auto decoded = net::FrameDecoder::read(frame);
+        decode.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    {
-        std::vector<double> parse;
-        for (int round = 0; round < 5; ++round) {
-            QElapsedTimer t;
-            t.start();
-            auto snapshot = state::ReadySnapshot::fromJson(ready.d);
-            parse.push_back(double(t.nsecsElapsed()) / 1e6);
-        }
-        print("READY records from JSON only", stats(parse), "ms");
-    }
-    const Stats emptyReadyStats = stats(small);
-    print("READY, empty", emptyReadyStats, "ms");
-    print("READY, 100 communities / 2,000 channels / 20,000 members", stats(large), "ms", "16.7 ms frame", 16.7);
+    std::printf("# READY frame: %lld characters\n", (long long)frame.size());
+    print("READY frame read into records (worker thread)", stats(decode), "ms");
+    print("READY applied, empty", stats(small), "ms");
+    print("READY applied, 100 communities / 2,000 channels / 20,000 members", stats(large), "ms",
+          "16.7 ms frame", 16.7);
     return 0;
 }

@@ -8,7 +8,8 @@
 namespace tavro::net {
 
 GatewayClient::GatewayClient(const QUrl& url, TimerSource& timers, QObject* parent)
-    : QObject(parent), m_url(url), m_timers(timers) {}
+    : QObject(parent), m_url(url), m_timers(timers),
+      m_decoder([this](const GatewayMessage& message) { dispatch(message); }) {}
 
 GatewayClient::~GatewayClient() {
     cancelReconnect();
@@ -56,7 +57,7 @@ void GatewayClient::openSocket() {
         setState(State::Open);
         socket->sendTextMessage(GatewayMessage{QStringLiteral("IDENTIFY"), {{"token", m_token}}}.toFrame());
     });
-    QObject::connect(socket, &QWebSocket::textMessageReceived, this, &GatewayClient::deliver);
+    QObject::connect(socket, &QWebSocket::textMessageReceived, &m_decoder, &FrameDecoder::decode);
     QObject::connect(socket, &QWebSocket::disconnected, this, [this, socket] { socketEnded(socket); });
     QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
                      [this, socket] {
@@ -93,10 +94,7 @@ void GatewayClient::socketEnded(QWebSocket* socket) {
     });
 }
 
-void GatewayClient::deliver(const QString& frame) {
-    const std::optional<GatewayMessage> message = GatewayMessage::fromFrame(frame);
-    if (!message)
-        return;
+void GatewayClient::dispatch(const GatewayMessage& message) {
     // Listeners may add or remove listeners: walk the ids registered now and
     // skip those removed on the way.
     std::vector<quint64> ids;
@@ -110,7 +108,7 @@ void GatewayClient::deliver(const QString& frame) {
             continue;
         const Listener listener = it->second; // the entry may go while it runs
         try {
-            listener(*message);
+            listener(message);
         } catch (...) {
             return; // a failing listener ends this frame's delivery only
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/gateway/frame_decoder.h"
 #include "net/gateway/gateway_message.h"
 #include "net/time/timer_source.h"
 
@@ -65,7 +66,7 @@ private:
     void openSocket();
     void dropSocket();
     void socketEnded(QWebSocket* socket);
-    void deliver(const QString& frame);
+    void dispatch(const GatewayMessage& message);
     void cancelReconnect();
     void setState(State state);
 
@@ -78,6 +79,7 @@ private:
     bool m_intentionalClose = false;
     State m_state = State::Idle;
     std::vector<std::pair<quint64, Listener>> m_listeners;
+    FrameDecoder m_decoder;
     quint64 m_nextListenerId = 1;
 };
 

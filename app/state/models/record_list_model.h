@@ -22,7 +22,7 @@ class RecordListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    QString filter() const { return filter_; }
+    const QString& filter() const { return filter_; }
     void setFilter(const QString& filter);
 
     // Brings the rows in line with the store.
@@ -40,11 +40,12 @@ template <typename Record>
 class RecordListModelOf : public RecordListModel {
 public:
     using Source = std::function<const QList<Record>&()>;
-    using Field = std::function<QString(const Record&)>;
+    using Field = std::function<const QString&(const Record&)>;
+    using Key = std::function<QString(const Record&)>;
 
     // key names a row across changes; filterField (optional) is compared
     // with the filter when one is set.
-    RecordListModelOf(Source source, Field key, Field filterField, QObject* parent)
+    RecordListModelOf(Source source, Key key, Field filterField, QObject* parent)
         : RecordListModel(parent), source_(std::move(source)), key_(std::move(key)),
           filterField_(std::move(filterField)) {
         const QMetaObject& mo = Record::staticMetaObject;
@@ -67,8 +68,9 @@ public:
 
     void refresh() override {
         QList<Record> next;
+        const QString& wanted = filter();
         for (const Record& r : source_())
-            if (filter().isEmpty() || !filterField_ || filterField_(r) == filter()) next.append(r);
+            if (wanted.isEmpty() || !filterField_ || filterField_(r) == wanted) next.append(r);
         apply(std::move(next));
     }
 
@@ -144,7 +146,7 @@ private:
     }
 
     Source source_;
-    Field key_;
+    Key key_;
     Field filterField_;
     QList<Record> rows_;
     QHash<int, QByteArray> roles_;

@@ -10,7 +10,7 @@ void follow(Model* model, WorkspaceStore* store, void (WorkspaceStore::*signal)(
     QObject::connect(store, signal, model, &RecordListModel::refresh);
     model->refresh();
 }
-QString communityOf(const auto& record) { return record.communityId; }
+const QString& communityOf(const auto& record) { return record.communityId; }
 } // namespace
 
 CommunityListModel::CommunityListModel(WorkspaceStore* s, QObject* parent)
@@ -48,7 +48,7 @@ DmConversationListModel::DmConversationListModel(WorkspaceStore* s, QObject* par
 VoiceStateListModel::VoiceStateListModel(WorkspaceStore* s, QObject* parent)
     : RecordListModelOf([s]() -> const auto& { return s->voiceStates(); },
                         [](const net::VoiceState& v) { return v.userId; },
-                        [](const net::VoiceState& v) { return v.channelId; }, parent) {
+                        [](const net::VoiceState& v) -> const QString& { return v.channelId; }, parent) {
     follow(this, s, &WorkspaceStore::voiceStatesChanged);
 }
 
