@@ -133,7 +133,13 @@ def main():
         peer_rss = [x for x in peer_rss if x[0] is not None]
         if peer_times:
             fastest = min(peer_times)
-            print(f"  time {t_time / fastest[0]:.2f}x the fastest peer, {fastest[1]} (target <= 0.5x)")
+            line = f"  first window {t_time / fastest[0]:.2f}x the fastest peer, {fastest[1]}"
+            peer_content = [(median_of(runs, "first", p["key"], "first_content_s"), p["name"]) for p in peers]
+            peer_content = [x for x in peer_content if x[0] is not None]
+            if t_content and peer_content:
+                first_drawn = min(peer_content)
+                line += f"; first content {t_content / first_drawn[0]:.2f}x the quickest peer, {first_drawn[1]}"
+            print(line + " (target <= 0.5x)")
         if peer_rss:
             smallest = min(peer_rss)
             print(f"  RSS {t_rss / smallest[0]:.2f}x the smallest peer, {smallest[1]} (target < 1x)")
