@@ -1,26 +1,11 @@
 #include "test_account.h"
 
+#include "api_test_support.h"
 #include "net/api/api_call.h"
 #include "server_process.h"
 
-#include <QEventLoop>
-#include <QTimer>
 
 namespace tavro::e2e {
-
-namespace {
-net::ApiResult wait(net::ApiCall* call) {
-    net::ApiResult result{false, {}, QStringLiteral("no answer within 15 s"), 0};
-    QEventLoop loop;
-    call->then(&loop, [&](const net::ApiResult& r) {
-        result = r;
-        loop.quit();
-    });
-    QTimer::singleShot(15000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return result;
-}
-} // namespace
 
 TestAccount TestAccount::create(const ServerProcess& server, const QString& username, QString* failure) {
     TestAccount account;
@@ -33,14 +18,14 @@ TestAccount TestAccount::create(const ServerProcess& server, const QString& user
         return TestAccount{};
     };
 
-    auto registered = wait(api.registerAccount({{"username", username},
+    auto registered = net::testing::finished(api.registerAccount({{"username", username},
                                                 {"displayName", username.toUpper()},
                                                 {"email", account.email},
                                                 {"password", account.password}}));
     if (!registered.ok) return fail(QStringLiteral("register"), registered);
-    auto verified = wait(api.verifyEmail(server.verificationToken(account.email)));
+    auto verified = net::testing::finished(api.verifyEmail(server.verificationToken(account.email)));
     if (!verified.ok) return fail(QStringLiteral("verify"), verified);
-    auto login = wait(api.postAnon(QStringLiteral("/api/auth/login"),
+    auto login = net::testing::finished(api.postAnon(QStringLiteral("/api/auth/login"),
                                    QJsonObject{{"email", account.email}, {"password", account.password}}));
     if (!login.ok) return fail(QStringLiteral("login"), login);
     account.token = login.object().value(QStringLiteral("token")).toString();

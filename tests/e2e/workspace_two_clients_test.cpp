@@ -1,5 +1,6 @@
 // Two signed-in clients against a real tavro-server: what one does, the
 // other's workspace store shows, through the gateway alone.
+#include "api_test_support.h"
 #include "net/api/api_call.h"
 #include "net/api/api_client.h"
 #include "net/api/service_api.h"
@@ -10,9 +11,7 @@
 #include "state/workspace_store.h"
 #include "test_account.h"
 
-#include <QEventLoop>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -20,17 +19,6 @@ using namespace tavro;
 
 namespace {
 
-net::ApiResult wait(net::ApiCall* call) {
-    net::ApiResult result{false, {}, QStringLiteral("no answer within 15 s"), 0};
-    QEventLoop loop;
-    call->then(&loop, [&](const net::ApiResult& r) {
-        result = r;
-        loop.quit();
-    });
-    QTimer::singleShot(15000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return result;
-}
 
 // One client as the application wires it, signed in as an account.
 struct Client {
@@ -80,13 +68,13 @@ private slots:
                                              b.gateway.state() == net::GatewayClient::State::Open; }, 10000));
 
         // Maya creates a public community; Jonas joins it.
-        auto created = wait(a.store.createCommunity("Ink Lab", "Sketches", true));
+        auto created = net::testing::finished(a.store.createCommunity("Ink Lab", "Sketches", true));
         QVERIFY2(created.ok, qPrintable(created.error));
         const QString communityId = created.object().value("id").toString();
         QCOMPARE(a.store.communities().size(), 1);
         QVERIFY(!a.store.channels().isEmpty());
         const QString channelId = a.store.channels().first().id;
-        auto joined = wait(b.store.joinCommunity(communityId));
+        auto joined = net::testing::finished(b.store.joinCommunity(communityId));
         QVERIFY2(joined.ok, qPrintable(joined.error));
         QCOMPARE(b.store.communities().first().name, QString("Ink Lab"));
         // Maya's store hears of the new member.
@@ -95,34 +83,34 @@ private slots:
                                [&](const auto& m) { return m.userId == jonas.user.id; });
         }, 5000));
 
-        QVERIFY(wait(a.store.loadMessages(channelId)).ok);
-        QVERIFY(wait(b.store.loadMessages(channelId)).ok);
+        QVERIFY(net::testing::finished(a.store.loadMessages(channelId)).ok);
+        QVERIFY(net::testing::finished(b.store.loadMessages(channelId)).ok);
         QCOMPARE(b.history(channelId).size(), 0);
 
         // Send: both stores get it, the sender's from the event too.
-        QVERIFY(wait(a.store.sendMessage(channelId, "  first sketch  ")).ok);
+        QVERIFY(net::testing::finished(a.store.sendMessage(channelId, "  first sketch  ")).ok);
         QVERIFY(QTest::qWaitFor([&] { return b.history(channelId).size() == 1 && a.history(channelId).size() == 1; }, 5000));
         const net::Message sent = b.history(channelId).first();
         QCOMPARE(sent.content, QString("first sketch"));
         QCOMPARE(sent.authorId, maya.user.id);
 
         // Reply from Jonas carries the answered message.
-        QVERIFY(wait(b.store.sendMessage(channelId, "nice", sent.id)).ok);
+        QVERIFY(net::testing::finished(b.store.sendMessage(channelId, "nice", sent.id)).ok);
         QVERIFY(QTest::qWaitFor([&] { return a.history(channelId).size() == 2; }, 5000));
         QVERIFY(a.history(channelId).last().replyTo.has_value());
         QCOMPARE(a.history(channelId).last().replyTo->content, QString("first sketch"));
 
         // Edit.
-        QVERIFY(wait(a.api.editMessage(channelId, sent.id, "first sketch, v2")).ok);
+        QVERIFY(net::testing::finished(a.api.editMessage(channelId, sent.id, "first sketch, v2")).ok);
         QVERIFY(QTest::qWaitFor([&] { return b.history(channelId).first().content == "first sketch, v2"; }, 5000));
         QVERIFY(b.history(channelId).first().isEdited());
 
         // React and take it back.
-        QVERIFY(wait(a.api.addReaction(channelId, sent.id, "👍")).ok);
+        QVERIFY(net::testing::finished(a.api.addReaction(channelId, sent.id, "👍")).ok);
         QVERIFY(QTest::qWaitFor([&] { return !b.history(channelId).first().reactions.isEmpty(); }, 5000));
         QCOMPARE(b.history(channelId).first().reactions.first().emoji, QString("👍"));
         QCOMPARE(b.history(channelId).first().reactions.first().userIds, QStringList{maya.user.id});
-        QVERIFY(wait(a.api.removeReaction(channelId, sent.id, "👍")).ok);
+        QVERIFY(net::testing::finished(a.api.removeReaction(channelId, sent.id, "👍")).ok);
         QVERIFY(QTest::qWaitFor([&] { return b.history(channelId).first().reactions.isEmpty(); }, 5000));
 
         // Typing shows on the other side only.
@@ -131,7 +119,7 @@ private slots:
         QVERIFY(a.store.typingUsers(channelId).isEmpty());
 
         // Delete.
-        QVERIFY(wait(a.api.deleteMessage(channelId, sent.id)).ok);
+        QVERIFY(net::testing::finished(a.api.deleteMessage(channelId, sent.id)).ok);
         QVERIFY(QTest::qWaitFor([&] { return b.history(channelId).size() == 1; }, 5000));
         QCOMPARE(b.history(channelId).first().content, QString("nice"));
         QVERIFY(QTest::qWaitFor([&] { return a.history(channelId).size() == 1; }, 5000));
