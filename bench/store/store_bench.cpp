@@ -118,7 +118,8 @@ int main(int argc, char** argv) {
     std::vector<std::vector<double>> perChannel(channels.size());
     int next = big;
     for (int round = 0; round < 30; ++round) {
-        for (int c = 0; c < channels.size(); ++c) {
+        for (int k = 0; k < channels.size(); ++k) {
+            const int c = (k + round) % int(channels.size()); // no channel always goes first
             std::vector<net::GatewayMessage> events;
             for (int i = 0; i < 200; ++i) events.push_back({"MESSAGE_CREATE", message(next++, channels[c])});
             QElapsedTimer t;
@@ -131,6 +132,8 @@ int main(int argc, char** argv) {
     print("MESSAGE_CREATE into an empty channel", empty, "us/event");
     print("MESSAGE_CREATE into a 5,000-message channel", stats(perChannel[1]), "us/event", "empty channel", empty.median);
     print("MESSAGE_CREATE into a 50,000-message channel", stats(perChannel[2]), "us/event", "empty channel", empty.median);
+    print("MESSAGE_CREATE into a 50,000-message channel", stats(perChannel[2]), "us/event", "5,000-message channel",
+          stats(perChannel[1]).median);
 
     // READY of a large workspace, with the sidebar and member list models open.
     state::ChannelListModel channelsView(&store);
