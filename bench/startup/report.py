@@ -117,33 +117,23 @@ def main():
               f"first content {paired_ratio(mine, other, 'first_content_s')}, "
               f"RSS {paired_ratio(mine, other, 'rss_mib')}")
     peers = [p for p in programs if p.get("floor") == "floor" and p["key"].startswith("peer-")]
-    t_time = median_of(runs, "first", "tavro", "first_window_s")
+    tavro, floor = runs.get(("first", "tavro"), {}), runs.get(("first", "floor"), {})
     t_rss = median_of(runs, "first", "tavro", "rss_mib")
-    f_time = median_of(runs, "first", "floor", "first_window_s")
     f_rss = median_of(runs, "first", "floor", "rss_mib")
-    if None not in (t_time, t_rss, f_time, f_rss):
-        t_content = median_of(runs, "first", "tavro", "first_content_s")
-        f_content = median_of(runs, "first", "floor", "first_content_s")
-        content = (f", first content {t_content / f_content:.2f}x" if t_content and f_content else "")
-        print(f"Tavro against its targets (medians, fresh profile): first window {t_time / f_time:.2f}x the floor"
-              f"{content} (target <= 1.5x); RSS {t_rss - f_rss:+.0f} MiB over the floor (target <= +40)")
-        peer_times = [(median_of(runs, "first", p["key"], "first_window_s"), p["name"]) for p in peers]
-        peer_rss = [(median_of(runs, "first", p["key"], "rss_mib"), p["name"]) for p in peers]
-        peer_times = [x for x in peer_times if x[0] is not None]
-        peer_rss = [x for x in peer_rss if x[0] is not None]
-        if peer_times:
-            fastest = min(peer_times)
-            line = f"  first window {t_time / fastest[0]:.2f}x the fastest peer, {fastest[1]}"
-            peer_content = [(median_of(runs, "first", p["key"], "first_content_s"), p["name"]) for p in peers]
-            peer_content = [x for x in peer_content if x[0] is not None]
-            if t_content and peer_content:
-                first_drawn = min(peer_content)
-                line += f"; first content {t_content / first_drawn[0]:.2f}x the quickest peer, {first_drawn[1]}"
-            print(line + " (target <= 0.5x)")
-        if peer_rss:
-            smallest = min(peer_rss)
-            print(f"  RSS {t_rss / smallest[0]:.2f}x the smallest peer, {smallest[1]} (target < 1x)")
-
+    if tavro and floor and t_rss is not None and f_rss is not None:
+        print(f"Tavro against its targets (fresh profile, same-round pairs): first window "
+              f"{paired_ratio(tavro, floor, 'first_window_s')} the floor, first content "
+              f"{paired_ratio(tavro, floor, 'first_content_s')} (target <= 1.5x); RSS {t_rss - f_rss:+.0f} MiB "
+              f"over the floor (target <= +40)")
+        for figure, what, target in (("first_window_s", "first window", "<= 0.5x"),
+                                     ("first_content_s", "first content", "<= 0.5x"),
+                                     ("rss_mib", "RSS", "< 1x")):
+            ranked = [(median_of(runs, "first", p["key"], figure), p) for p in peers]
+            ranked = [x for x in ranked if x[0] is not None]
+            if ranked:
+                best = min(ranked, key=lambda x: x[0])[1]
+                print(f"  {what} {paired_ratio(tavro, runs.get(('first', best['key']), {}), figure)} "
+                      f"the best peer at it, {best['name']} (target {target})")
 
 if __name__ == "__main__":
     main()
