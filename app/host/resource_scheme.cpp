@@ -80,7 +80,12 @@ QNetworkReply* ResourceNetworkAccessManager::createRequest(Operation op,
                     QStringLiteral("The interface resources are read-only"));
         return reply;
     }
-    const PackedResource* resource = table_.resolve(request.url().path());
+    const QString path = request.url().path();
+    // A folder listing the engine asks for either exists or does not: never
+    // answer it with the entry document.
+    const PackedResource* resource = path.endsWith(QLatin1String("/qmldir"))
+                                         ? table_.find(path.toStdString())
+                                         : table_.resolve(path);
     auto body = resource ? ResourceTable::contents(*resource) : std::nullopt;
     if (!body) {
         reply->fail(QNetworkReply::ContentNotFoundError,

@@ -137,6 +137,12 @@ private slots:
         QVERIFY(putDone.wait(2000));
         QCOMPARE(put->error(), QNetworkReply::ContentOperationNotPermittedError);
 
+        // A listing that does not exist is not found, not the entry document.
+        QNetworkReply* listing = manager.get(QNetworkRequest(QUrl("tavro-ui:/shell/qmldir")));
+        QSignalSpy listingDone(listing, &QNetworkReply::finished);
+        QVERIFY(listingDone.wait(2000));
+        QCOMPARE(listing->error(), QNetworkReply::ContentNotFoundError);
+
         // Another scheme goes to the ordinary network stack (nothing listens here).
         QNetworkReply* other = manager.get(QNetworkRequest(QUrl("http://127.0.0.1:1/x")));
         QSignalSpy otherDone(other, &QNetworkReply::finished);
