@@ -11,6 +11,12 @@ Api::Api(ApiDeps deps)
     addMemberRoutes(router_, deps_);
     addMessageRoutes(router_, deps_);
     addMiscRoutes(router_, deps_);
+    addDmRoutes(router_, deps_);
+    addInviteRoutes(router_, deps_);
+    addDiscoveryRoutes(router_, deps_);
+    addRoleRoutes(router_, deps_);
+    addUploadRoutes(router_, deps_);
+    addReportRoutes(router_, deps_);
     addLandingPages(router_, deps_);
 }
 

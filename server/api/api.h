@@ -28,6 +28,12 @@ void addCommunityRoutes(Router& router, ApiDeps& deps);
 void addMemberRoutes(Router& router, ApiDeps& deps);
 void addMessageRoutes(Router& router, ApiDeps& deps);
 void addMiscRoutes(Router& router, ApiDeps& deps);
+void addDmRoutes(Router& router, ApiDeps& deps);
+void addInviteRoutes(Router& router, ApiDeps& deps); // with the /invite/{code} page
+void addDiscoveryRoutes(Router& router, ApiDeps& deps);
+void addRoleRoutes(Router& router, ApiDeps& deps);
+void addUploadRoutes(Router& router, ApiDeps& deps); // with serving /uploads/
+void addReportRoutes(Router& router, ApiDeps& deps);
 void addLandingPages(Router& router, ApiDeps& deps);
 
 // Creates a verification token for the user and mails the link.

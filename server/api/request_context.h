@@ -15,7 +15,10 @@ namespace tavro::server {
 struct ApiSettings {
     std::string publicOrigin; // e.g. "http://127.0.0.1:4000", no trailing "/"
     int historyLimit = 1000;
+    std::string dataDir;  // uploads live in its "uploads" folder
     bool mediaConfigured = false;
+    std::string mediaKey; // media server API key and secret for access tokens
+    std::string mediaSecret;
     bool mailToOutbox = true;
 };
 

@@ -94,7 +94,9 @@ Config parseConfig(const std::vector<std::string>& args, const EnvLookup& env) {
 
 std::string usageText() {
     return "usage: tavro-server [options]\n"
-           "       tavro-server seed-demo --data DIR [options]\n\n"
+           "       tavro-server seed-demo --data DIR [options]\n"
+           "       tavro-server seed-bench --data DIR [options]   (a large workspace for benchmarks)\n"
+           "       tavro-server reports --data DIR [options]      (lists the users' reports)\n\n"
            "options (each also read from the environment variable in brackets):\n"
            "  --listen HOST:PORT        address to serve on [TAVRO_LISTEN] (127.0.0.1:4000; port 0 "
            "picks one)\n"

@@ -35,7 +35,10 @@ int serve(const Config& config) {
     Hub hub(*store);
     ApiSettings settings;
     settings.historyLimit = config.historyLimit;
+    settings.dataDir = config.dataDir;
     settings.mediaConfigured = !config.mediaUrl.empty();
+    settings.mediaKey = config.mediaKey;
+    settings.mediaSecret = config.mediaSecret;
     settings.mailToOutbox = toOutbox;
     Api api(ApiDeps{*store, *mailer, hub, ids, settings});
 

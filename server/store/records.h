@@ -111,4 +111,61 @@ struct ReactionRecord {
     Id userId = 0;
 };
 
+// A direct conversation between two users. Its key is the two user ids in
+// ascending order of their decimal text, joined with ":" (the rule clients
+// use to find a conversation before the server sent it).
+struct DmConversationRecord {
+    std::string key;
+    Id firstUserId = 0;  // the lower id by text order
+    Id secondUserId = 0;
+    std::int64_t createdAt = 0;
+};
+
+struct DmMessageRecord {
+    Id id = 0;
+    std::string conversationKey;
+    Id authorId = 0;
+    std::string content;
+    std::int64_t createdAt = 0;
+};
+
+// A conversation with its latest message, as the user's list shows it.
+struct DmConversationSummary {
+    DmConversationRecord conversation;
+    std::optional<DmMessageRecord> lastMessage;
+};
+
+struct InviteRecord {
+    std::string code; // upper-case letters and digits
+    Id communityId = 0;
+    Id createdBy = 0;
+    int uses = 0;
+    std::optional<int> maxUses; // none or 0: unlimited
+    std::int64_t createdAt = 0;
+};
+
+enum class InviteUseResult { Joined, AlreadyMember, UsedUp, Unknown };
+
+// One public community as discovery lists it.
+struct DiscoveryEntryRecord {
+    CommunityRecord community;
+    int memberCount = 0;
+    int channelCount = 0;
+};
+
+struct DiscoveryPage {
+    std::vector<DiscoveryEntryRecord> entries;
+    int total = 0; // matching communities over all pages
+};
+
+struct ReportRecord {
+    Id id = 0;
+    Id reporterId = 0;
+    std::string targetType; // "user" or "message"
+    Id targetId = 0;
+    std::string reason;
+    std::string details;
+    std::int64_t createdAt = 0;
+};
+
 } // namespace tavro::server

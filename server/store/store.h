@@ -4,6 +4,7 @@
 // username and e-mail are case-insensitive.
 #include "store/records.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +81,48 @@ public:
     // False when the user already reacted with that emoji.
     virtual bool addReaction(Id messageId, const std::string& emoji, Id userId) = 0;
     virtual bool removeReaction(Id messageId, const std::string& emoji, Id userId) = 0;
+
+    // Roles. A new role goes last (highest position); the base role
+    // (isEveryone) is created with its community and cannot be deleted.
+    virtual RoleRecord createRole(RoleRecord role) = 0;
+    virtual std::optional<RoleRecord> findRole(Id id) = 0;
+    // Writes name, color and permissions; false when the role is gone.
+    virtual bool updateRole(const RoleRecord& role) = 0;
+    // False when the role is unknown or is the base role.
+    virtual bool deleteRole(Id id) = 0;
+
+    // Direct conversations. `ensureDmConversation` creates the conversation
+    // of the two users on first use and answers it either way.
+    virtual DmConversationRecord ensureDmConversation(Id userA, Id userB, std::int64_t now) = 0;
+    virtual std::optional<DmConversationRecord> findDmConversation(const std::string& key) = 0;
+    virtual void createDmMessage(const DmMessageRecord& message) = 0;
+    // The latest `limit` messages of the conversation, oldest first.
+    virtual std::vector<DmMessageRecord> latestDmMessages(const std::string& key, int limit) = 0;
+    // Every conversation the user takes part in, with its latest message;
+    // the most recently active first.
+    virtual std::vector<DmConversationSummary> dmConversationsOf(Id userId) = 0;
+
+    // Invites. `createInvite` answers false when the code already exists
+    // (the caller draws another). `useInvite` adds the member and counts the
+    // use in one step, refusing when `maxUses` (when positive) is reached.
+    virtual bool createInvite(const InviteRecord& invite) = 0;
+    virtual std::optional<InviteRecord> findInvite(const std::string& code) = 0;
+    virtual InviteUseResult useInvite(const std::string& code, const MemberRecord& member) = 0;
+    virtual int memberCount(Id communityId) = 0;
+
+    // Public communities whose name or description contains `query`
+    // (case-insensitive; the text is matched literally, "%" and "_" too),
+    // oldest first, `limit` entries from `offset`.
+    virtual DiscoveryPage discoverCommunities(const std::string& query, int offset, int limit) = 0;
+
+    // Reports, for the server's operators.
+    virtual void createReport(const ReportRecord& report) = 0;
+    // All reports, newest first.
+    virtual std::vector<ReportRecord> listReports() = 0;
+
+    // Runs `work` so that every store call it makes commits together or not
+    // at all (bulk seeding). Calls are not nested.
+    virtual void inTransaction(const std::function<void()>& work) = 0;
 };
 
 // Opens the store a database setting names: empty or "sqlite:PATH" or a

@@ -117,6 +117,44 @@ CREATE TABLE reactions (
   UNIQUE (message_id, emoji, user_id)
 );
 )sql",
+        // 2: direct conversations, invites, reports.
+        R"sql(
+CREATE TABLE dm_conversations (
+  conversation_key TEXT PRIMARY KEY,
+  first_user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  second_user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  created_at INTEGER NOT NULL,
+  last_message_id INTEGER
+);
+CREATE INDEX dm_conversations_first ON dm_conversations(first_user_id);
+CREATE INDEX dm_conversations_second ON dm_conversations(second_user_id);
+CREATE TABLE dm_messages (
+  id INTEGER PRIMARY KEY,
+  conversation_key TEXT NOT NULL REFERENCES dm_conversations(conversation_key) ON DELETE CASCADE,
+  author_id INTEGER NOT NULL REFERENCES users(id),
+  content TEXT NOT NULL,
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX dm_messages_conversation ON dm_messages(conversation_key, id);
+CREATE TABLE invites (
+  code TEXT PRIMARY KEY,
+  community_id INTEGER NOT NULL REFERENCES communities(id) ON DELETE CASCADE,
+  created_by INTEGER NOT NULL REFERENCES users(id),
+  uses INTEGER NOT NULL DEFAULT 0,
+  max_uses INTEGER,
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX invites_community ON invites(community_id);
+CREATE TABLE reports (
+  id INTEGER PRIMARY KEY,
+  reporter_id INTEGER NOT NULL REFERENCES users(id),
+  target_type TEXT NOT NULL,
+  target_id INTEGER NOT NULL,
+  reason TEXT NOT NULL,
+  details TEXT NOT NULL,
+  created_at INTEGER NOT NULL
+);
+)sql",
     };
     return migrations;
 }

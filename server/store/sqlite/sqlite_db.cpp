@@ -129,19 +129,23 @@ int Db::changes() const {
 }
 
 Db::Transaction::Transaction(Db& db)
-    : db_(db) {
-    db_.exec("BEGIN IMMEDIATE");
+    : db_(db)
+    , nested_(db.transactionDepth_ > 0) {
+    db_.exec(nested_ ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
+    ++db_.transactionDepth_;
 }
 Db::Transaction::~Transaction() {
     if (!done_) {
+        --db_.transactionDepth_;
         try {
-            db_.exec("ROLLBACK");
+            db_.exec(nested_ ? "ROLLBACK TO nested; RELEASE nested" : "ROLLBACK");
         } catch (...) {
         }
     }
 }
 void Db::Transaction::commit() {
-    db_.exec("COMMIT");
+    db_.exec(nested_ ? "RELEASE nested" : "COMMIT");
+    --db_.transactionDepth_;
     done_ = true;
 }
 

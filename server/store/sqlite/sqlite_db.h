@@ -84,6 +84,8 @@ public:
     int changes() const;
 
     // BEGIN IMMEDIATE ... COMMIT, rolled back when left by an exception.
+    // Inside another transaction it becomes a savepoint of it, so a store
+    // call made within a bulk transaction commits with the bulk.
     class Transaction {
     public:
         explicit Transaction(Db& db);
@@ -92,11 +94,13 @@ public:
 
     private:
         Db& db_;
+        bool nested_ = false;
         bool done_ = false;
     };
 
 private:
     sqlite3* db_ = nullptr;
+    int transactionDepth_ = 0;
     std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
 };
 

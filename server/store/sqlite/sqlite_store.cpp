@@ -2,6 +2,7 @@
 
 #include "store/sqlite/migrations.h"
 #include "store/sqlite/sqlite_db.h"
+#include "store/sqlite/sqlite_rows.h"
 #include "util/text.h"
 
 #include <algorithm>
@@ -12,74 +13,7 @@ namespace {
 
 using sqlite::Db;
 using sqlite::Statement;
-
-// Id lists travel as one JSON array parameter read with json_each, so the
-// SQL text stays fixed whatever the list's length.
-std::string idArray(const std::vector<Id>& ids) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (i) out += ',';
-        out += std::to_string(ids[i]);
-    }
-    return out + "]";
-}
-
-const char* const kUserColumns =
-    "id, username, display_name, email, avatar_url, status, bio, pronouns, custom_status, "
-    "username_color, email_verified, created_at";
-
-UserRecord readUser(const Statement& s, int c = 0) {
-    UserRecord u;
-    u.id = s.int64(c);
-    u.username = s.text(c + 1);
-    u.displayName = s.text(c + 2);
-    u.email = s.text(c + 3);
-    u.avatarUrl = s.optText(c + 4);
-    u.status = s.text(c + 5);
-    u.bio = s.text(c + 6);
-    u.pronouns = s.text(c + 7);
-    u.customStatus = s.text(c + 8);
-    u.usernameColor = s.text(c + 9);
-    u.emailVerified = s.int64(c + 10) != 0;
-    u.createdAt = s.int64(c + 11);
-    return u;
-}
-
-const char* const kCommunityColumns =
-    "id, name, description, is_public, icon_url, owner_id, created_at";
-CommunityRecord readCommunity(const Statement& s) {
-    return {s.int64(0),   s.text(1),  s.text(2), s.int64(3) != 0,
-            s.optText(4), s.int64(5), s.int64(6)};
-}
-
-const char* const kChannelColumns = "id, community_id, category_id, name, type, topic, position";
-ChannelRecord readChannel(const Statement& s) {
-    return {s.int64(0),
-            s.int64(1),
-            s.optInt64(2),
-            s.text(3),
-            s.text(4),
-            s.optText(5),
-            static_cast<int>(s.int64(6))};
-}
-
-CategoryRecord readCategory(const Statement& s) {
-    return {s.int64(0), s.int64(1), s.text(2), static_cast<int>(s.int64(3))};
-}
-
-const char* const kMessageColumns =
-    "id, channel_id, author_id, content, created_at, edited_at, reply_to_id";
-MessageRecord readMessage(const Statement& s) {
-    return {s.int64(0), s.int64(1),    s.int64(2),   s.text(3),
-            s.int64(4), s.optInt64(5), s.optInt64(6)};
-}
-
-std::string sql(std::initializer_list<const char*> parts) {
-    std::string out;
-    for (const char* p : parts)
-        out += p;
-    return out;
-}
+using namespace sqlite;
 
 } // namespace
 
@@ -88,6 +22,12 @@ SqliteStore::SqliteStore(const std::string& path)
     sqlite::migrate(*db_);
 }
 SqliteStore::~SqliteStore() = default;
+
+void SqliteStore::inTransaction(const std::function<void()>& work) {
+    Db::Transaction tx(*db_);
+    work();
+    tx.commit();
+}
 
 // --- accounts ---------------------------------------------------------------
 

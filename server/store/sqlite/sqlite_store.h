@@ -65,6 +65,31 @@ public:
     bool addReaction(Id messageId, const std::string& emoji, Id userId) override;
     bool removeReaction(Id messageId, const std::string& emoji, Id userId) override;
 
+    RoleRecord createRole(RoleRecord role) override;
+    std::optional<RoleRecord> findRole(Id id) override;
+    bool updateRole(const RoleRecord& role) override;
+    bool deleteRole(Id id) override;
+
+    DmConversationRecord ensureDmConversation(Id userA, Id userB, std::int64_t now) override;
+    std::optional<DmConversationRecord> findDmConversation(const std::string& key) override;
+    void createDmMessage(const DmMessageRecord& message) override;
+    std::vector<DmMessageRecord> latestDmMessages(const std::string& key, int limit) override;
+    std::vector<DmConversationSummary> dmConversationsOf(Id userId) override;
+
+    bool createInvite(const InviteRecord& invite) override;
+    std::optional<InviteRecord> findInvite(const std::string& code) override;
+    InviteUseResult useInvite(const std::string& code, const MemberRecord& member) override;
+    int memberCount(Id communityId) override;
+    DiscoveryPage discoverCommunities(const std::string& query, int offset, int limit) override;
+
+    void createReport(const ReportRecord& report) override;
+    std::vector<ReportRecord> listReports() override;
+
+    void inTransaction(const std::function<void()>& work) override;
+
+    // The connection, for the store's other source files.
+    sqlite::Db& db() { return *db_; }
+
 private:
     void insertMember(const MemberRecord& member);
     void insertChannel(const ChannelRecord& channel);

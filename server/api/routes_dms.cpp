@@ -1,0 +1,7 @@
+#include "api/api.h"
+
+namespace tavro::server {
+
+void addDmRoutes(Router&, ApiDeps&) {}
+
+} // namespace tavro::server

@@ -1,0 +1,7 @@
+#include "api/api.h"
+
+namespace tavro::server {
+
+void addInviteRoutes(Router&, ApiDeps&) {}
+
+} // namespace tavro::server

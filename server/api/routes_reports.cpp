@@ -1,0 +1,7 @@
+#include "api/api.h"
+
+namespace tavro::server {
+
+void addReportRoutes(Router&, ApiDeps&) {}
+
+} // namespace tavro::server

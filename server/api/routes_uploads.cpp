@@ -1,0 +1,7 @@
+#include "api/api.h"
+
+namespace tavro::server {
+
+void addUploadRoutes(Router&, ApiDeps&) {}
+
+} // namespace tavro::server
