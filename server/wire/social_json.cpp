@@ -26,8 +26,7 @@ json::object dmMessage(const DmMessageRecord& m, json::value author) {
 json::object dmConversation(const DmConversationRecord& c, json::array participants,
                             json::value lastMessage) {
     return {{"id", c.key},
-            {"participantIds",
-             json::array{idToString(c.firstUserId), idToString(c.secondUserId)}},
+            {"participantIds", json::array{idToString(c.firstUserId), idToString(c.secondUserId)}},
             {"participants", std::move(participants)},
             {"lastMessage", std::move(lastMessage)},
             {"createdAt", formatInstant(c.createdAt)}};

@@ -15,8 +15,7 @@ boost::json::object dmParticipant(const UserRecord& user, const std::string& sta
 boost::json::object dmMessage(const DmMessageRecord& message, boost::json::value author);
 // `participants` in the order of the key; `lastMessage` a DmMessage or null.
 boost::json::object dmConversation(const DmConversationRecord& conversation,
-                                   boost::json::array participants,
-                                   boost::json::value lastMessage);
+                                   boost::json::array participants, boost::json::value lastMessage);
 boost::json::object invite(const InviteRecord& invite);
 boost::json::object discoveryEntry(const DiscoveryEntryRecord& entry);
 
