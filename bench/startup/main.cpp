@@ -10,6 +10,7 @@
 
 #include "first_paint.h"
 #include "first_window.h"
+#include "log_marks.h"
 #include "process_tree.h"
 #include "profile.h"
 
@@ -42,18 +43,22 @@ struct Options {
     int minimumSize = 200;
     double idleSeconds = 5;
     double timeoutSeconds = 30;
+    std::vector<LogMark> marks;
     std::vector<char*> command;
 };
 
 const char usage[] =
     "usage: bench-maptime [--user NAME] [--profile DIR] [--min-size PX] [--idle S]\n"
-    "                     [--timeout S] [--log FILE] -- COMMAND [ARGS...]\n"
+    "                     [--timeout S] [--log FILE] [--mark KEY:TEXT]... -- COMMAND [ARGS...]\n"
     "  --user NAME    run the command as this user (the profile is made theirs)\n"
     "  --profile DIR  use and keep this profile instead of a fresh temporary one\n"
     "  --min-size PX  smallest width and height of the window that counts (200)\n"
     "  --idle S       seconds to wait after the map before measuring (5)\n"
     "  --timeout S    give up when no window is mapped by then (30)\n"
-    "  --log FILE     where the command's output goes (/dev/null)\n";
+    "  --log FILE     where the command's output goes (/dev/null)\n"
+    "  --mark KEY:TEXT  after the map, wait for a log line holding TEXT and report\n"
+    "                 when it came as KEY_s; marks are awaited in order, and the idle\n"
+    "                 period then starts at the last one (needs --log)\n";
 
 std::optional<Options> parse(int argc, char** argv) {
     Options options;
@@ -69,11 +74,15 @@ std::optional<Options> parse(int argc, char** argv) {
         else if (arg == "--min-size") options.minimumSize = std::atoi(value);
         else if (arg == "--idle") options.idleSeconds = std::atof(value);
         else if (arg == "--timeout") options.timeoutSeconds = std::atof(value);
-        else return std::nullopt;
+        else if (arg == "--mark") {
+            auto mark = parseLogMark(value);
+            if (!mark) return std::nullopt;
+            options.marks.push_back(*mark);
+        } else return std::nullopt;
     }
     for (; i < argc; ++i) options.command.push_back(argv[i]);
     if (options.command.empty() || options.minimumSize < 1 || options.idleSeconds < 0 ||
-        options.timeoutSeconds <= 0)
+        options.timeoutSeconds <= 0 || (!options.marks.empty() && options.log == "/dev/null"))
         return std::nullopt;
     options.command.push_back(nullptr);
     return options;
@@ -125,7 +134,7 @@ void stopOrphans() {
     std::vector<pid_t> left = processTree(getpid());
     for (pid_t pid : left)
         if (pid != getpid()) kill(pid, SIGKILL);
-    while (waitpid(-1, nullptr, WNOHANG) > 0) {}
+    reapChildren(2000);
 }
 
 int run(const Options& options) {
@@ -148,6 +157,13 @@ int run(const Options& options) {
         mmap(nullptr, sizeof(Launch), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     if (launch == MAP_FAILED) { std::perror("bench-maptime: mmap"); return 2; }
     *launch = Launch{};
+
+    // Marks are looked for in what this run writes to the log.
+    long logOffset = 0;
+    if (FILE* log = std::fopen(options.log.c_str(), "rb")) {
+        if (std::fseek(log, 0, SEEK_END) == 0) logOffset = std::ftell(log);
+        std::fclose(log);
+    }
 
     auto watch = std::make_unique<FirstWindowWatch>(display, options.minimumSize);
     const pid_t child = fork();
@@ -191,25 +207,45 @@ int run(const Options& options) {
             std::printf("error=no-window-within timeout_s=%g\n", options.timeoutSeconds);
         result = 1;
     } else {
-        const double before = sampleTree(processTree(child)).cpuSeconds;
-        const auto idleEnd = mapped->at + std::chrono::duration_cast<Clock::duration>(
-                                              std::chrono::duration<double>(options.idleSeconds));
-        const auto painted = waitForContent(display, mapped->window, idleEnd);
-        std::this_thread::sleep_until(idleEnd);
+        double before = sampleTree(processTree(child)).cpuSeconds;
+        const auto idleFor = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(options.idleSeconds));
+        const auto painted = waitForContent(display, mapped->window, mapped->at + idleFor);
+        // The program's own announcements, in order.
+        std::string marks;
+        auto idleFrom = mapped->at;
+        for (const auto& mark : options.marks) {
+            auto seen = waitForLogLine(options.log, logOffset, mark.text, deadline, gone);
+            if (!seen) {
+                std::printf("error=no-%s-mark%s\n", mark.key.c_str(), gone() ? " exited=1" : "");
+                result = 1;
+                break;
+            }
+            char figure[96];
+            std::snprintf(figure, sizeof figure, " %s_s=%.4f", mark.key.c_str(),
+                          seconds(*seen - launch->execAt));
+            marks += figure;
+            idleFrom = *seen;
+        }
+        // With marks, the idle CPU is counted from the last one.
+        if (!options.marks.empty()) before = sampleTree(processTree(child)).cpuSeconds;
+        if (result == 0) std::this_thread::sleep_until(idleFrom + idleFor);
         const TreeSample idle = sampleTree(processTree(child));
         const TreeSample helperSample = sampleTree(helperProcesses(child, bus->pid()));
         char paint[32] = "na";
         if (painted) std::snprintf(paint, sizeof paint, "%.4f", seconds(*painted - launch->execAt));
-        if (gone()) {
+        if (result != 0) {
+            // reported above
+        } else if (gone()) {
             std::printf("error=exited-while-idle status=%d\n",
                         WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
             result = 1;
         } else {
-            std::printf("first_window_s=%.4f first_content_s=%s rss_mib=%.1f pss_mib=%.1f cpu_s=%.3f "
+            std::printf("first_window_s=%.4f first_content_s=%s%s rss_mib=%.1f pss_mib=%.1f cpu_s=%.3f "
                         "processes=%d window=%dx%d helpers=%d helpers_rss_mib=%.1f\n",
-                        seconds(mapped->at - launch->execAt), paint, mib(idle.rssKib), mib(idle.pssKib),
-                        idle.cpuSeconds - before, idle.processes, mapped->width, mapped->height,
-                        helperSample.processes, mib(helperSample.rssKib));
+                        seconds(mapped->at - launch->execAt), paint, marks.c_str(), mib(idle.rssKib),
+                        mib(idle.pssKib), idle.cpuSeconds - before, idle.processes, mapped->width,
+                        mapped->height, helperSample.processes, mib(helperSample.rssKib));
         }
     }
     std::fflush(stdout);

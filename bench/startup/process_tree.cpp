@@ -119,7 +119,22 @@ void stopTree(pid_t root, int graceMillis) {
     // Whatever is left, including processes started since the first look.
     for (pid_t pid : tree) kill(pid, SIGKILL);
     for (pid_t pid : processTree(root)) kill(pid, SIGKILL);
-    while (waitpid(-1, nullptr, WNOHANG) > 0) {}
+    reapChildren(1000);
+}
+
+void reapChildren(int waitMillis) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMillis);
+    for (;;) {
+        pid_t pid = waitpid(-1, nullptr, WNOHANG);
+        if (pid > 0) continue;
+        // Nothing left to wait for, or only processes that are still dying.
+        if (pid < 0 || std::chrono::steady_clock::now() >= deadline) return;
+        bool dying = false;
+        for (pid_t child : processTree(getpid()))
+            dying = dying || (child != getpid() && parentOf(child) == getpid());
+        if (!dying) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 } // namespace tavro::bench

@@ -23,4 +23,8 @@ TreeSample sampleTree(const std::vector<pid_t>& pids);
 // grace period. Reaps the processes that are our own children.
 void stopTree(pid_t root, int graceMillis);
 
+// Reaps our children that have ended, waiting up to `waitMillis` for those
+// that were killed but are not gone yet, so none is left as a zombie.
+void reapChildren(int waitMillis);
+
 } // namespace tavro::bench
