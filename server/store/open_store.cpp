@@ -1,3 +1,4 @@
+#include "store/postgres/postgres_store.h"
 #include "store/sqlite/sqlite_store.h"
 #include "store/store.h"
 
@@ -8,7 +9,7 @@ namespace tavro::server {
 
 std::unique_ptr<Store> openStore(const std::string& databaseUrl, const std::string& dataDir) {
     if (databaseUrl.rfind("postgres://", 0) == 0 || databaseUrl.rfind("postgresql://", 0) == 0)
-        throw std::runtime_error("PostgreSQL databases are not supported by this build yet");
+        return std::make_unique<PostgresStore>(databaseUrl);
     std::string path = databaseUrl;
     if (path.rfind("sqlite://", 0) == 0)
         path = path.substr(9);

@@ -1,5 +1,8 @@
 #include "support/server_process.h"
 
+#include "support/postgres_test_database.h"
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,11 +24,20 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArgs)
     std::string pattern = (fs::temp_directory_path() / "tavro-server-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     dataDir_ = pattern;
+    bool namesDatabase = std::find(extraArgs_.begin(), extraArgs_.end(), "--database") != extraArgs_.end();
+    if (PostgresTestDatabase::serversUsePostgres() && !namesDatabase) {
+        auto cluster = PostgresTestDatabase::clusterUrl();
+        if (!cluster)
+            throw std::runtime_error("TAVRO_TEST_DATABASE=postgres needs TAVRO_TEST_POSTGRES_URL");
+        database_ = std::make_unique<PostgresTestDatabase>(*cluster);
+        extraArgs_.insert(extraArgs_.end(), {"--database", database_->url()});
+    }
     start();
 }
 
 ServerProcess::~ServerProcess() {
     stop();
+    database_.reset();
     std::error_code ignored;
     fs::remove_all(dataDir_, ignored);
 }
@@ -33,8 +45,10 @@ ServerProcess::~ServerProcess() {
 void ServerProcess::start() {
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+    // Suites sign up many accounts from one address: abuse limits stay off
+    // unless a test turns them on ("--rate-limits on" among its arguments).
     std::vector<std::string> args = {TAVRO_SERVER_BIN, "--listen", "127.0.0.1:0", "--data",
-                                     dataDir_};
+                                     dataDir_,         "--rate-limits", "off"};
     args.insert(args.end(), extraArgs_.begin(), extraArgs_.end());
     std::string log = dataDir_ + "/server.log";
     pid_ = fork();

@@ -1,12 +1,21 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
+namespace tavro::server {
+class PostgresTestDatabase;
+}
+
 namespace tavro::server::testing {
 
 // A real tavro-server process on 127.0.0.1 with a free port and its own
-// temporary data folder (removed by the destructor).
+// temporary data folder (removed by the destructor). With
+// TAVRO_TEST_DATABASE=postgres (and no --database among the arguments) it
+// stores in a fresh PostgreSQL database of the run's test cluster instead,
+// kept across restarts and dropped by the destructor. Abuse limits are off
+// unless `extraArgs` holds "--rate-limits on".
 class ServerProcess {
 public:
     explicit ServerProcess(std::vector<std::string> extraArgs = {});
@@ -30,6 +39,7 @@ public:
 
 private:
     std::vector<std::string> extraArgs_;
+    std::unique_ptr<PostgresTestDatabase> database_;
     std::string dataDir_;
     std::string host_ = "127.0.0.1";
     unsigned short port_ = 0;
