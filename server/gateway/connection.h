@@ -16,6 +16,7 @@ public:
 // Close codes the gateway uses.
 inline constexpr std::uint16_t kCloseNotIdentified = 4003;
 inline constexpr std::uint16_t kCloseAuthFailed = 4004;
+inline constexpr std::uint16_t kCloseRateLimited = 4008;
 inline constexpr std::uint16_t kCloseGoingAway = 1001;
 inline constexpr std::uint16_t kClosePolicy = 1008;
 
