@@ -2,6 +2,7 @@
 
 #include "auth/tokens.h"
 #include "util/log.h"
+#include "wire/dm_views.h"
 #include "wire/records_json.h"
 
 #include <boost/json/parse.hpp>
@@ -18,13 +19,17 @@ std::string gatewayFrame(std::string_view op, const json::object& d) {
 Hub::Hub(Store& store)
     : store_(store) {}
 
-void Hub::onOpen(GatewayConnection* connection) {
-    connections_.emplace(connection, std::nullopt);
+void Hub::limitIdentify(RateRule rule, RateLimiter::Clock clock) {
+    identifyLimit_ = std::make_unique<RateLimiter>(rule, std::move(clock));
+}
+
+void Hub::onOpen(GatewayConnection* connection, std::string remoteAddress) {
+    connections_.emplace(connection, Peer{std::nullopt, std::move(remoteAddress)});
 }
 
 bool Hub::isIdentified(GatewayConnection* connection) const {
     auto it = connections_.find(connection);
-    return it != connections_.end() && it->second.has_value();
+    return it != connections_.end() && it->second.userId.has_value();
 }
 
 void Hub::sendFrame(GatewayConnection* connection, const std::string& frame) {
@@ -44,15 +49,18 @@ void Hub::onText(GatewayConnection* connection, std::string_view text) {
         envelope && envelope->if_contains("d") ? envelope->at("d").if_object() : nullptr;
     if (!d) d = &empty;
 
-    if (!it->second) {
-        if (op && *op == "IDENTIFY")
+    if (!it->second.userId) {
+        if (op && *op == "IDENTIFY" && identifyLimit_ &&
+            identifyLimit_->tryTake(it->second.address) > 0)
+            connection->close(kCloseRateLimited, "Rate limited");
+        else if (op && *op == "IDENTIFY")
             identify(connection, *d);
         else
             connection->close(kCloseNotIdentified, "Not identified: send IDENTIFY first");
         return;
     }
     if (!op) return; // not a gateway message: ignored
-    Id userId = *it->second;
+    Id userId = *it->second.userId;
     try {
         if (*op == "TYPING_START")
             typingStart(userId, *d);
@@ -78,7 +86,7 @@ void Hub::identify(GatewayConnection* connection, const json::object& d) {
         connection->close(kCloseAuthFailed, "Authentication failed");
         return;
     }
-    connections_[connection] = user->id;
+    connections_[connection].userId = user->id;
     bool first = presence_.addSession(user->id, connection);
     sendFrame(connection, gatewayFrame("READY", readySnapshot(user->id)));
     if (first && user->status != "offline") broadcastPresence(user->id, user->status);
@@ -87,7 +95,7 @@ void Hub::identify(GatewayConnection* connection, const json::object& d) {
 void Hub::onClose(GatewayConnection* connection) {
     auto it = connections_.find(connection);
     if (it == connections_.end()) return;
-    std::optional<Id> userId = it->second;
+    std::optional<Id> userId = it->second.userId;
     connections_.erase(it);
     if (!userId || !presence_.removeSession(*userId, connection)) return;
     // The user's last session ended.
@@ -170,11 +178,15 @@ json::object Hub::readySnapshot(Id userId) {
     for (const auto& state : voice_.inCommunities(ids))
         voiceStates.push_back(voiceStateJson(state, false));
 
+    json::array dmConvs =
+        wire::dmConversations(store_, store_.dmConversationsOf(userId),
+                              [this](const UserRecord& u) { return shownStatus(u); });
+
     return {{"communities", std::move(communitiesJson)},
             {"channels", std::move(channels)},
             {"categories", std::move(categories)},
             {"members", std::move(membersJson)},
-            {"dmConvs", json::array{}},
+            {"dmConvs", std::move(dmConvs)},
             {"voiceStates", std::move(voiceStates)}};
 }
 

@@ -7,9 +7,11 @@
 #include "gateway/presence.h"
 #include "gateway/voice_states.h"
 #include "store/store.h"
+#include "util/rate_limiter.h"
 
 #include <boost/json/object.hpp>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +23,12 @@ class Hub {
 public:
     explicit Hub(Store& store);
 
+    // Limits IDENTIFY per client address; over the limit the socket closes
+    // with 4008. Without this call identification is unlimited.
+    void limitIdentify(RateRule rule, RateLimiter::Clock clock = std::chrono::steady_clock::now);
+
     // Transport side.
-    void onOpen(GatewayConnection* connection);
+    void onOpen(GatewayConnection* connection, std::string remoteAddress = {});
     void onText(GatewayConnection* connection, std::string_view text);
     void onClose(GatewayConnection* connection);
     bool isIdentified(GatewayConnection* connection) const;
@@ -55,8 +61,14 @@ private:
     void broadcastPresence(Id userId, const std::string& status);
     void sendFrame(GatewayConnection* connection, const std::string& frame);
 
+    struct Peer {
+        std::optional<Id> userId; // set once identified
+        std::string address;
+    };
+
     Store& store_;
-    std::map<GatewayConnection*, std::optional<Id>> connections_;
+    std::map<GatewayConnection*, Peer> connections_;
+    std::unique_ptr<RateLimiter> identifyLimit_;
     Presence presence_;
     VoiceStates voice_;
 };

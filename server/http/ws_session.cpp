@@ -30,7 +30,8 @@ class GatewaySession final : public GatewayConnection,
                              public std::enable_shared_from_this<GatewaySession> {
 public:
     GatewaySession(asio::ip::tcp::socket socket, Hub& hub, std::size_t frameLimit)
-        : ws_(std::move(socket))
+        : remoteAddress_(peerAddress(socket))
+        , ws_(std::move(socket))
         , hub_(hub)
         , identifyTimer_(ws_.get_executor()) {
         ws_.read_message_max(frameLimit);
@@ -49,7 +50,7 @@ public:
         auto [acceptError] = co_await ws_.async_accept(request, asio::as_tuple(use_awaitable));
         if (acceptError) co_return;
         ws_.text(true);
-        hub_.onOpen(this);
+        hub_.onOpen(this, remoteAddress_);
         identifyTimer_.expires_after(kIdentifyTimeout);
         identifyTimer_.async_wait([weak = weak_from_this()](boost::system::error_code ec) {
             auto session = weak.lock();
@@ -125,6 +126,13 @@ private:
         self->writing_ = false;
     }
 
+    static std::string peerAddress(const asio::ip::tcp::socket& socket) {
+        boost::system::error_code ec;
+        auto remote = socket.remote_endpoint(ec);
+        return ec ? std::string() : remote.address().to_string();
+    }
+
+    std::string remoteAddress_;
     websocket::stream<beast::tcp_stream> ws_;
     Hub& hub_;
     asio::steady_timer identifyTimer_;
