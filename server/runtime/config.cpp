@@ -31,6 +31,11 @@ void setHistoryLimit(Config& config, const std::string& value) {
     config.historyLimit = limit;
 }
 
+void setRateLimits(Config& config, const std::string& value) {
+    if (value != "on" && value != "off") throw ConfigError("--rate-limits needs on or off");
+    config.rateLimits = value == "on";
+}
+
 using Setter = std::function<void(Config&, const std::string&)>;
 
 const std::map<std::string, std::pair<const char*, Setter>>& options() {
@@ -57,6 +62,7 @@ const std::map<std::string, std::pair<const char*, Setter>>& options() {
         {"media-secret",
          {"TAVRO_MEDIA_SECRET", [](Config& c, const std::string& v) { c.mediaSecret = v; }}},
         {"history-limit", {"TAVRO_HISTORY_LIMIT", setHistoryLimit}},
+        {"rate-limits", {"TAVRO_RATE_LIMITS", setRateLimits}},
         {"demo-password",
          {"TAVRO_DEMO_PASSWORD", [](Config& c, const std::string& v) { c.demoPassword = v; }}},
     };
@@ -89,6 +95,9 @@ Config parseConfig(const std::vector<std::string>& args, const EnvLookup& env) {
         it->second.second(config, value);
     }
     if (config.smtp.from.empty()) config.smtp.from = "Tavro <no-reply@tavro.local>";
+    if (!config.mediaUrl.empty() && (config.mediaKey.empty() || config.mediaSecret.empty()))
+        throw ConfigError("--media-url needs --media-key and --media-secret (better: "
+                          "TAVRO_MEDIA_KEY and TAVRO_MEDIA_SECRET) to sign media tokens");
     return config;
 }
 
@@ -115,6 +124,8 @@ std::string usageText() {
            "  --media-secret SECRET     prefer the variable [TAVRO_MEDIA_SECRET]\n"
            "  --history-limit N         messages per channel history answer [TAVRO_HISTORY_LIMIT] "
            "(1000)\n"
+           "  --rate-limits on|off      abuse limits on sign-in, mail, messages and gateway\n"
+           "                            identification [TAVRO_RATE_LIMITS] (on)\n"
            "  --demo-password TEXT      password of the seed-demo accounts [TAVRO_DEMO_PASSWORD] "
            "(tavro-demo)\n";
 }

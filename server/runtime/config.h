@@ -19,6 +19,7 @@ struct Config {
     std::string mediaKey;
     std::string mediaSecret;
     int historyLimit = 1000;
+    bool rateLimits = true; // abuse limits on sign-in, mail, messages, identification
     std::string demoPassword = "tavro-demo"; // seed-demo only
 };
 

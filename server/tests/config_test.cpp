@@ -34,11 +34,24 @@ TEST(Config, DefaultsEnvironmentAndFlags) {
     EXPECT_EQ(parse({"--listen", "[::1]:0"}).listenHost, "::1");
 }
 
+TEST(Config, RateLimitsAndMediaServer) {
+    EXPECT_TRUE(parse({}).rateLimits);
+    EXPECT_FALSE(parse({}, {{"TAVRO_RATE_LIMITS", "off"}}).rateLimits);
+    EXPECT_TRUE(parse({"--rate-limits", "on"}, {{"TAVRO_RATE_LIMITS", "off"}}).rateLimits);
+    Config media = parse({"--media-url", "ws://127.0.0.1:7880", "--media-key", "key"},
+                         {{"TAVRO_MEDIA_SECRET", "secret"}});
+    EXPECT_EQ(media.mediaKey, "key");
+    EXPECT_EQ(media.mediaSecret, "secret");
+}
+
 TEST(Config, RefusesBadValues) {
     const std::vector<std::vector<std::string>> bad = {
         {"--listen", "localhost"},
         {"--listen", "127.0.0.1:70000"},
         {"--history-limit", "0"},
+        {"--rate-limits", "maybe"},
+        {"--media-url", "ws://127.0.0.1:7880", "--media-key", "key"}, // no secret
+        {"--media-url", "ws://127.0.0.1:7880", "--media-secret", "secret"}, // no key
         {"--nope", "1"},
         {"--data"},
         {"stray"},
