@@ -20,6 +20,7 @@ struct ApiSettings {
     std::string mediaKey; // media server API key and secret for access tokens
     std::string mediaSecret;
     bool mailToOutbox = true;
+    bool rateLimits = true;
 };
 
 // What the route handlers share.
