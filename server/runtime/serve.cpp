@@ -40,6 +40,7 @@ int serve(const Config& config) {
     settings.mediaKey = config.mediaKey;
     settings.mediaSecret = config.mediaSecret;
     settings.mailToOutbox = toOutbox;
+    settings.rateLimits = config.rateLimits;
     Api api(ApiDeps{*store, *mailer, hub, ids, settings});
 
     boost::asio::io_context io(1);
