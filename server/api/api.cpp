@@ -1,5 +1,7 @@
 #include "api/api.h"
 
+#include "api/rate_limits.h"
+
 namespace tavro::server {
 
 Api::Api(ApiDeps deps)
@@ -18,6 +20,7 @@ Api::Api(ApiDeps deps)
     addUploadRoutes(router_, deps_);
     addReportRoutes(router_, deps_);
     addLandingPages(router_, deps_);
+    if (deps_.settings.rateLimits) addRateLimits(router_, deps_.hub);
 }
 
 } // namespace tavro::server

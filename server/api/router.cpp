@@ -6,6 +6,8 @@
 #include "util/log.h"
 #include "util/text.h"
 
+#include <algorithm>
+
 namespace tavro::server {
 namespace {
 
@@ -37,8 +39,60 @@ std::optional<UserRecord> bearerUser(Store& store, const std::string& authorizat
 } // namespace
 
 void Router::add(const std::string& method, const std::string& pattern, Access access,
-                 Handler handler) {
-    routes_.push_back({method, splitPath(pattern), access, std::move(handler)});
+                 Handler handler, std::vector<RouteLimit> limits) {
+    routes_.push_back({method, pattern, splitPath(pattern), access, std::move(handler)});
+    for (auto& l : limits)
+        limit(method, pattern, std::move(l));
+}
+
+void Router::limit(const std::string& method, const std::string& pattern, RouteLimit limit) {
+    limits_[{method, pattern}].push_back(std::move(limit));
+}
+
+namespace {
+
+std::optional<std::string> limitKey(const RouteLimit& limit, const RequestContext& context) {
+    switch (limit.key) {
+    case RouteLimit::Key::Address:
+        return context.request.remoteAddress;
+    case RouteLimit::Key::User:
+        if (!context.user) return std::nullopt;
+        return idToString(context.user->id);
+    case RouteLimit::Key::BodyField: {
+        auto value = context.body.if_contains(limit.field);
+        if (!value || !value->is_string()) return std::nullopt;
+        return asciiLower(trim(value->get_string()));
+    }
+    }
+    return std::nullopt;
+}
+
+HttpResponse tooManyRequests(int seconds) {
+    HttpResponse response =
+        errorResponse(429, "Too many requests. Try again in " + std::to_string(seconds) +
+                               (seconds == 1 ? " second." : " seconds."));
+    response.headers.emplace_back("Retry-After", std::to_string(seconds));
+    return response;
+}
+
+} // namespace
+
+std::optional<HttpResponse> Router::overLimit(const Route& route,
+                                              const RequestContext& context) const {
+    auto it = limits_.find({route.method, route.pattern});
+    if (it == limits_.end()) return std::nullopt;
+    std::vector<std::pair<RateLimiter*, std::string>> counted;
+    int wait = 0;
+    for (const auto& l : it->second) {
+        auto key = limitKey(l, context);
+        if (!key) continue;
+        wait = std::max(wait, l.limiter->secondsUntilAllowed(*key));
+        counted.emplace_back(l.limiter.get(), std::move(*key));
+    }
+    if (wait > 0) return tooManyRequests(wait);
+    for (const auto& [limiter, key] : counted)
+        limiter->record(key);
+    return std::nullopt;
 }
 
 namespace {
@@ -109,6 +163,7 @@ Outcome Router::handle(const HttpRequest& request) const {
                 if (!context.user) return errorResponse(401, "Unauthorized: sign in again");
             }
             context.body = parseBodyObject(request.body);
+            if (auto refusal = overLimit(route, context)) return *refusal;
             Outcome outcome = route.handler(context);
             if (auto* deferred = std::get_if<Deferred>(&outcome))
                 return guardDeferred(request, std::move(*deferred));
