@@ -28,6 +28,12 @@ std::string Reply::error() const {
     return e && e->is_string() ? std::string(e->as_string()) : "";
 }
 
+std::string Reply::header(const std::string& name) const {
+    for (const auto& [key, value] : headers)
+        if (beast::iequals(key, name)) return value;
+    return "";
+}
+
 Reply HttpClient::raw(const std::string& method, const std::string& target,
                       const std::optional<std::string>& body, const std::string& token) const {
     asio::io_context io;
@@ -52,6 +58,8 @@ Reply HttpClient::raw(const std::string& method, const std::string& target,
     reply.status = res.result_int();
     reply.body = res.body();
     reply.contentType = std::string(res[http::field::content_type]);
+    for (const auto& field : res)
+        reply.headers.emplace_back(field.name_string(), field.value());
     boost::system::error_code parseError;
     reply.json = json::parse(reply.body, parseError);
     if (parseError) reply.json = nullptr;

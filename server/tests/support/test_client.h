@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tavro::server::testing {
 
@@ -14,7 +16,9 @@ struct Reply {
     std::string body;
     boost::json::value json; // null when the body is not JSON
     std::string contentType;
+    std::vector<std::pair<std::string, std::string>> headers;
     std::string error() const; // the "error" field, or ""
+    std::string header(const std::string& name) const; // case-insensitive; "" when absent
 };
 
 class HttpClient {
