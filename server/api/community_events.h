@@ -10,6 +10,8 @@ namespace tavro::server {
 boost::json::array memberList(ApiDeps& deps, Id communityId);
 // The MEMBER_JOIN payload for one member as stored now.
 boost::json::object memberEvent(ApiDeps& deps, Id communityId, Id userId);
+// Tells the community (the new member included) with MEMBER_JOIN.
+void announceJoin(ApiDeps& deps, Id communityId, Id userId);
 // Tells the remaining members and the user who left (or was removed) with
 // MEMBER_LEAVE, and ends the user's voice state in that community.
 void announceLeave(ApiDeps& deps, Id communityId, Id userId);

@@ -66,6 +66,10 @@ json::object memberEvent(ApiDeps& deps, Id communityId, Id userId) {
             {"member", wire::member(*member, *user, deps.hub.shownStatus(*user))}};
 }
 
+void announceJoin(ApiDeps& deps, Id communityId, Id userId) {
+    deps.hub.sendToCommunity(communityId, "MEMBER_JOIN", memberEvent(deps, communityId, userId));
+}
+
 void announceLeave(ApiDeps& deps, Id communityId, Id userId) {
     json::object d{{"communityId", idToString(communityId)}, {"userId", idToString(userId)}};
     std::vector<Id> recipients = deps.store.memberUserIds(communityId);
@@ -131,8 +135,7 @@ void addCommunityRoutes(Router& router, ApiDeps& deps) {
                        throw forbidden("You are banned from this community");
                    if (!community->isPublic) throw forbidden("This community is invite-only");
                    deps.store.addMember({community->id, me, {}, std::nullopt, nowMillis()});
-                   deps.hub.sendToCommunity(community->id, "MEMBER_JOIN",
-                                            memberEvent(deps, community->id, me));
+                   announceJoin(deps, community->id, me);
                    return jsonResponse(200, json::object{});
                });
 

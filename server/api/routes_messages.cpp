@@ -2,6 +2,7 @@
 #include "api/api.h"
 #include "api/api_error.h"
 #include "api/json_body.h"
+#include "api/message_content.h"
 #include "api/permissions.h"
 #include "util/clock.h"
 #include "util/text.h"
@@ -12,16 +13,6 @@
 namespace tavro::server {
 namespace json = boost::json;
 namespace {
-
-constexpr std::size_t kMaxContent = 4000;
-
-std::string messageContent(const json::object& body) {
-    std::string content = trim(requiredString(body, "content"));
-    if (content.empty()) throw badRequest("Message cannot be empty");
-    if (utf8Length(content).value_or(kMaxContent + 1) > kMaxContent)
-        throw badRequest("Message must be at most 4000 characters");
-    return content;
-}
 
 MessageRecord requireMessage(Store& store, const ChannelRecord& channel,
                              const std::string& idText) {
