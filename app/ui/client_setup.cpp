@@ -15,6 +15,7 @@
 #include "ui/message_alerts.h"
 #include "ui/root_view_model.h"
 #include "ui/router.h"
+#include "ui/theme/painted_images.h"
 #include "ui/timer_source_handle.h"
 #include "ui/top_level_routes.h"
 
@@ -98,6 +99,7 @@ void registerQmlModule(const QmlSingletons& singletons) {
 }
 
 void setupClient(QQmlEngine& engine, const host::ClientConfig& config, host::HostApp& host) {
+    installPaintedImages(engine);
     auto* client = new Client(config, host, &engine);
     registerQmlModule({&client->session, &client->router, &client->api, &client->timerHandle,
                        &client->root});

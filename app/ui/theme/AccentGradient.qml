@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 
 // The accent gradient of logos, community icons and avatar fallbacks: 135°
 // from --accent to --cyan across a rounded box of corner radius `radius`.
@@ -8,24 +7,20 @@ Item {
     id: root
     property real radius: 0
 
-    // The gradient line runs through the centre at 135° and is long enough
-    // for the two far corners to take the two end colours.
-    readonly property real halfLine: (width + height) / 4
-
     Rectangle {
-        id: shape
         anchors.fill: parent
         radius: root.radius
-        color: Theme.accent // shown alone where shader effects are unavailable
+        color: Theme.accent // until the painted gradient is there
+        visible: fill.status !== Image.Ready
     }
-    LinearGradient {
+    Image {
+        id: fill
         anchors.fill: parent
-        source: shape
-        start: Qt.point(root.width / 2 - root.halfLine, root.height / 2 - root.halfLine)
-        end: Qt.point(root.width / 2 + root.halfLine, root.height / 2 + root.halfLine)
-        gradient: Gradient {
-            GradientStop { position: 0; color: Theme.accent }
-            GradientStop { position: 1; color: Theme.cyan }
-        }
+        sourceSize: Qt.size(width, height)
+        smooth: false
+        source: root.width > 0 && root.height > 0
+                ? "image://painted/gradient?w=" + root.width + "&h=" + root.height + "&r=" + root.radius
+                  + "&from=" + Theme.paintedColor(Theme.accent) + "&to=" + Theme.paintedColor(Theme.cyan)
+                : ""
     }
 }

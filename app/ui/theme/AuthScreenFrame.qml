@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 
 // class `auth-screen` with its `auth-bg-glow`: the full-window backdrop of the
 // sign-in screens, --bg-void with two faint radial glows; its children are
@@ -19,28 +18,23 @@ Rectangle {
         enabled: false
 
         // Ellipse radii 600×500 at 30 % 50 %, and 400×400 at 70 % 40 %,
-        // fading out at 70 % of the radius.
-        RadialGradient {
-            anchors.fill: parent
-            horizontalOffset: parent.width * (0.3 - 0.5)
-            verticalOffset: 0
-            horizontalRadius: 600
-            verticalRadius: 500
-            gradient: Gradient {
-                GradientStop { position: 0; color: Theme.cssColor("#7c5cbf0a") }
-                GradientStop { position: 0.7; color: Theme.cssColor("#7c5cbf00") }
-            }
+        // fading out at 70 % of the radius. The glows are faint and soft, so
+        // small painted pictures stretched over the ellipses serve.
+        Image {
+            width: 1200
+            height: 1000
+            x: parent.width * 0.3 - width / 2
+            y: parent.height * 0.5 - height / 2
+            sourceSize: Qt.size(150, 125)
+            source: "image://painted/glow?fade=0.7&color=" + Theme.paintedColor(Theme.cssColor("#7c5cbf0a"))
         }
-        RadialGradient {
-            anchors.fill: parent
-            horizontalOffset: parent.width * (0.7 - 0.5)
-            verticalOffset: parent.height * (0.4 - 0.5)
-            horizontalRadius: 400
-            verticalRadius: 400
-            gradient: Gradient {
-                GradientStop { position: 0; color: Theme.cssColor("#00d4ff07") }
-                GradientStop { position: 0.7; color: Theme.cssColor("#00d4ff00") }
-            }
+        Image {
+            width: 800
+            height: 800
+            x: parent.width * 0.7 - width / 2
+            y: parent.height * 0.4 - height / 2
+            sourceSize: Qt.size(100, 100)
+            source: "image://painted/glow?fade=0.7&color=" + Theme.paintedColor(Theme.cssColor("#00d4ff07"))
         }
     }
 

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 
 // class `spinner`: a ring in --border-mid whose top quarter is --accent,
 // one turn every 0.7 s.
@@ -10,31 +9,19 @@ Item {
     implicitWidth: 20
     implicitHeight: 20
 
-    Shape {
+    Image {
         id: ring
-        anchors.fill: parent
-        readonly property real radius: (Math.min(width, height) - spinner.ringWidth) / 2
+        readonly property real diameter: Math.min(spinner.width, spinner.height)
+        anchors.centerIn: parent
+        width: diameter
+        height: diameter
+        sourceSize: Qt.size(diameter, diameter)
+        smooth: true
+        source: diameter > 0
+                ? "image://painted/ring?d=" + diameter + "&width=" + spinner.ringWidth
+                  + "&color=" + Theme.paintedColor(Theme.borderMid) + "&arc=" + Theme.paintedColor(Theme.accent)
+                : ""
 
-        ShapePath {
-            strokeColor: Theme.borderMid
-            strokeWidth: spinner.ringWidth
-            fillColor: "transparent"
-            PathAngleArc {
-                centerX: spinner.width / 2; centerY: spinner.height / 2
-                radiusX: ring.radius; radiusY: ring.radius
-                startAngle: 0; sweepAngle: 360
-            }
-        }
-        ShapePath {
-            strokeColor: Theme.accent
-            strokeWidth: spinner.ringWidth
-            fillColor: "transparent"
-            PathAngleArc {
-                centerX: spinner.width / 2; centerY: spinner.height / 2
-                radiusX: ring.radius; radiusY: ring.radius
-                startAngle: -135; sweepAngle: 90
-            }
-        }
         RotationAnimator on rotation {
             from: 0; to: 360
             duration: Theme.spinDuration

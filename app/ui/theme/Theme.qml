@@ -73,6 +73,14 @@ QtObject {
         return s;
     }
 
+    // A colour (value or text) as the "painted" picture provider reads it:
+    // eight hexadecimal digits AARRGGBB, without "#".
+    function paintedColor(value) {
+        const c = Qt.tint(value, "transparent");
+        const hex = v => ("0" + Math.round(v * 255).toString(16)).slice(-2);
+        return hex(c.a) + hex(c.r) + hex(c.g) + hex(c.b);
+    }
+
     // The value of a colour token under the current palette.
     function paletteColor(name) {
         const overrides = paletteColors[palette];

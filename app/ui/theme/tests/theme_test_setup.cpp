@@ -3,6 +3,7 @@
 #include "host/fonts.h"
 #include "host/resource_scheme.h"
 #include "host/resource_table.h"
+#include "ui/theme/painted_images.h"
 
 #include <QQmlEngine>
 
@@ -16,6 +17,7 @@ void registerInterfaceFonts() {
 void serveInterfaceResources(QQmlEngine* engine) {
     static host::ResourceNetworkAccessManagerFactory factory(host::ResourceTable::compiledIn());
     engine->setNetworkAccessManagerFactory(&factory);
+    installPaintedImages(*engine);
 }
 
 } // namespace tavro::ui::test
