@@ -1,5 +1,7 @@
 #include "api/permissions.h"
 
+#include "api/api_error.h"
+
 #include <algorithm>
 
 namespace tavro::server {
@@ -20,6 +22,20 @@ std::int64_t permissionsOf(Store& store, const CommunityRecord& community,
     if (hasTag(member, kModTag)) permissions |= perm::Moderator;
     if (allows(permissions, perm::Administrator)) return perm::All;
     return permissions;
+}
+
+std::int64_t requirePermission(Store& store, const CommunityRecord& community,
+                               const MemberRecord& member, std::int64_t bit,
+                               const std::string& refusal) {
+    std::int64_t permissions = permissionsOf(store, community, member);
+    if (!allows(permissions, bit)) throw forbidden(refusal);
+    return permissions;
+}
+
+bool isModerator(Store& store, const CommunityRecord& community, const MemberRecord& member) {
+    return community.ownerId == member.userId || hasTag(member, kModTag) ||
+           hasTag(member, kAdminTag) ||
+           allows(permissionsOf(store, community, member), perm::Administrator);
 }
 
 } // namespace tavro::server

@@ -1,4 +1,5 @@
 #pragma once
+#include "api/request_context.h"
 #include "store/store.h"
 
 #include <cstdint>
@@ -41,5 +42,23 @@ std::int64_t permissionsOf(Store& store, const CommunityRecord& community,
 inline bool allows(std::int64_t permissions, std::int64_t bit) {
     return (permissions & bit) == bit;
 }
+
+// Answers the member's permissions, or refuses with 403 and `refusal` when
+// they lack `bit`. Every permission check of the routes goes through here.
+std::int64_t requirePermission(Store& store, const CommunityRecord& community,
+                               const MemberRecord& member, std::int64_t bit,
+                               const std::string& refusal);
+inline std::int64_t requirePermission(Store& store, const MemberAccess& access, std::int64_t bit,
+                                      const std::string& refusal) {
+    return requirePermission(store, access.community, access.member, bit, refusal);
+}
+inline std::int64_t requirePermission(Store& store, const ChannelAccess& access, std::int64_t bit,
+                                      const std::string& refusal) {
+    return requirePermission(store, access.community, access.member, bit, refusal);
+}
+
+// Owners, "mod" and "admin" tags and holders of Administrator: members whom
+// only the owner may kick or ban.
+bool isModerator(Store& store, const CommunityRecord& community, const MemberRecord& member);
 
 } // namespace tavro::server

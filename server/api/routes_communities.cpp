@@ -109,8 +109,8 @@ void addCommunityRoutes(Router& router, ApiDeps& deps) {
     router.add("PATCH", "/api/communities/{communityId}", Access::Authenticated,
                [&deps](RequestContext& ctx) {
                    auto access = requireMember(deps.store, ctx.param("communityId"), ctx.me().id);
-                   if (access.community.ownerId != ctx.me().id)
-                       throw forbidden("Only the owner can change this community");
+                   requirePermission(deps.store, access, perm::ManageCommunity,
+                                     "You do not have permission to change this community");
                    CommunityRecord c = access.community;
                    if (auto name = optionalString(ctx.body, "name")) c.name = communityName(*name);
                    if (auto description = optionalString(ctx.body, "description"))
@@ -177,9 +177,8 @@ void addCommunityRoutes(Router& router, ApiDeps& deps) {
         "POST", "/api/communities/{communityId}/channels", Access::Authenticated,
         [&deps](RequestContext& ctx) {
             auto access = requireMember(deps.store, ctx.param("communityId"), ctx.me().id);
-            if (!allows(permissionsOf(deps.store, access.community, access.member),
-                        perm::ManageChannels))
-                throw forbidden("You do not have permission to create channels");
+            requirePermission(deps.store, access, perm::ManageChannels,
+                              "You do not have permission to create channels");
             ChannelRecord channel;
             channel.id = deps.ids.next();
             channel.communityId = access.community.id;

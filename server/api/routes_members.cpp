@@ -13,7 +13,8 @@ namespace json = boost::json;
 namespace {
 
 // The acting member may remove the target with the given right: the owner
-// anyone; others with the right, but never the owner or another moderator.
+// anyone; others with the right, but never the owner or another moderator
+// (a "mod" or "admin" tag, or a role with Administrator).
 void requireModeration(ApiDeps& deps, const MemberAccess& actor,
                        const std::optional<MemberRecord>& target, Id targetId, std::int64_t right,
                        const char* verb, const char* past) {
@@ -21,10 +22,10 @@ void requireModeration(ApiDeps& deps, const MemberAccess& actor,
         throw badRequest(std::string("You cannot ") + verb + " yourself");
     if (targetId == actor.community.ownerId)
         throw forbidden(std::string("The owner cannot be ") + past);
-    if (!allows(permissionsOf(deps.store, actor.community, actor.member), right))
-        throw forbidden(std::string("You do not have permission to ") + verb + " members");
+    requirePermission(deps.store, actor, right,
+                      std::string("You do not have permission to ") + verb + " members");
     bool actorIsOwner = actor.community.ownerId == actor.member.userId;
-    if (!actorIsOwner && target && (hasTag(*target, kModTag) || hasTag(*target, kAdminTag)))
+    if (!actorIsOwner && target && isModerator(deps.store, actor.community, *target))
         throw forbidden(std::string("Only the owner can ") + verb + " a moderator");
 }
 

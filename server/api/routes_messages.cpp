@@ -98,10 +98,9 @@ void addMessageRoutes(Router& router, ApiDeps& deps) {
                        requireChannelMember(deps.store, ctx.param("channelId"), ctx.me().id);
                    MessageRecord message =
                        requireMessage(deps.store, access.channel, ctx.param("messageId"));
-                   if (message.authorId != ctx.me().id &&
-                       !allows(permissionsOf(deps.store, access.community, access.member),
-                               perm::ManageMessages))
-                       throw forbidden("You do not have permission to delete this message");
+                   if (message.authorId != ctx.me().id)
+                       requirePermission(deps.store, access, perm::ManageMessages,
+                                         "You do not have permission to delete this message");
                    deps.store.deleteMessage(message.id);
                    deps.hub.sendToCommunity(access.community.id, "MESSAGE_DELETE",
                                             {{"id", idToString(message.id)},

@@ -6,6 +6,7 @@
 #include "http/ws_session.h"
 #include "util/log.h"
 
+#include <algorithm>
 #include <array>
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
@@ -110,6 +111,39 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
         stream.socket().close(ignored);
     }
 
+    std::size_t bodyLimitFor(const std::string& path) const {
+        auto it = options.pathBodyLimits.find(path);
+        return it == options.pathBodyLimits.end() ? options.bodyLimit : it->second;
+    }
+
+    std::size_t largestBodyLimit() const {
+        std::size_t largest = options.bodyLimit;
+        for (const auto& [path, limit] : options.pathBodyLimits)
+            largest = std::max(largest, limit);
+        return largest;
+    }
+
+    // Reads one request: the header first, then the body within the limit of
+    // the request's path.
+    asio::awaitable<boost::system::error_code>
+    readRequest(beast::tcp_stream& stream, beast::flat_buffer& buffer,
+                http::request_parser<http::string_body>& parser) {
+        parser.body_limit(largestBodyLimit());
+        parser.header_limit(16 * 1024);
+        auto [ec, n] =
+            co_await http::async_read_header(stream, buffer, parser, asio::as_tuple(use_awaitable));
+        if (ec) co_return ec;
+        std::string target(parser.get().target());
+        std::size_t limit = bodyLimitFor(target.substr(0, target.find('?')));
+        auto length = parser.content_length();
+        if (length && *length > limit) co_return http::error::body_limit;
+        parser.body_limit(limit);
+        if (parser.is_done()) co_return boost::system::error_code{};
+        auto [bodyError, m] =
+            co_await http::async_read(stream, buffer, parser, asio::as_tuple(use_awaitable));
+        co_return bodyError;
+    }
+
     asio::awaitable<void> serve(tcp::socket socket) {
         auto self = shared_from_this();
         boost::system::error_code addressError;
@@ -119,11 +153,8 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
         beast::flat_buffer buffer;
         for (;;) {
             http::request_parser<http::string_body> parser;
-            parser.body_limit(options.bodyLimit);
-            parser.header_limit(16 * 1024);
             stream.expires_after(30s);
-            auto [ec, n] =
-                co_await http::async_read(stream, buffer, parser, asio::as_tuple(use_awaitable));
+            auto ec = co_await readRequest(stream, buffer, parser);
             if (ec == http::error::body_limit) {
                 auto res = toBeast(errorResponse(413, "Request body too large"), 11, false);
                 co_await http::async_write(stream, res, asio::as_tuple(use_awaitable));

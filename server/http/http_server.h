@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -14,7 +15,10 @@ class Hub;
 
 struct HttpServerOptions {
     std::size_t bodyLimit = 1024 * 1024; // request bodies
-    std::size_t frameLimit = 64 * 1024;  // gateway messages from clients
+    // Paths that take larger bodies: an upload of 2 MiB travels as about
+    // 2.8 MB of Base64 inside its JSON.
+    std::map<std::string, std::size_t> pathBodyLimits = {{"/api/files/upload", 3 * 1024 * 1024}};
+    std::size_t frameLimit = 64 * 1024; // gateway messages from clients
 };
 
 // Accepts HTTP/1.1 connections on one address: every request goes to the
