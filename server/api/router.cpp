@@ -7,6 +7,7 @@
 #include "util/text.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tavro::server {
 namespace {
@@ -46,6 +47,10 @@ void Router::add(const std::string& method, const std::string& pattern, Access a
 }
 
 void Router::limit(const std::string& method, const std::string& pattern, RouteLimit limit) {
+    bool known = std::any_of(routes_.begin(), routes_.end(), [&](const Route& route) {
+        return route.method == method && route.pattern == pattern;
+    });
+    if (!known) throw std::logic_error("rate limit for an unknown route: " + method + " " + pattern);
     limits_[{method, pattern}].push_back(std::move(limit));
 }
 

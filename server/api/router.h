@@ -39,7 +39,9 @@ public:
         : store_(store) {}
     void add(const std::string& method, const std::string& pattern, Access access, Handler handler,
              std::vector<RouteLimit> limits = {});
-    // Limits the route of this method and pattern, whether added before or after.
+    // Limits the added route of this method and pattern; throws
+    // std::logic_error when there is none, so a renamed route cannot lose its
+    // limit unnoticed.
     void limit(const std::string& method, const std::string& pattern, RouteLimit limit);
     Outcome handle(const HttpRequest& request) const;
 

@@ -302,6 +302,10 @@ TEST(RateLimitContract, MessagesAreLimitedPerUser) {
     EXPECT_LE(accepted, 10 + static_cast<int>(2 * elapsed.count()) + 1);
     EXPECT_EQ(last.status, 429);
     EXPECT_EQ(last.header("Retry-After"), "1");
+    // Direct messages draw on the same allowance.
+    EXPECT_EQ(api.send("POST", "/api/dms/" + calm.id, json::object{{"content", "hi"}}, sender.token)
+                  .status,
+              429);
     EXPECT_EQ(post(calm).status, 201) << "another user has an allowance of their own";
 }
 
