@@ -23,6 +23,8 @@ TEST(SeedDemo, CreatesALivingWorkspaceOnceAndPrintsTheCredentials) {
     ServerProcess server;
     server.stop();
     std::string seed = serverBinary() + " seed-demo --data '" + server.dataDir() + "'";
+    for (const auto& arg : server.databaseArgs())
+        seed += " '" + arg + "'";
     std::string printed = runAndCapture(seed);
     EXPECT_NE(printed.find("demo@tavro.local"), std::string::npos) << printed;
     EXPECT_NE(printed.find("tavro-demo"), std::string::npos) << printed;

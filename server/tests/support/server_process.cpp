@@ -95,6 +95,12 @@ std::string ServerProcess::logText() const {
     return text.str();
 }
 
+std::vector<std::string> ServerProcess::databaseArgs() const {
+    auto given = std::find(extraArgs_.begin(), extraArgs_.end(), "--database");
+    if (given == extraArgs_.end() || std::next(given) == extraArgs_.end()) return {};
+    return {"--database", *std::next(given)};
+}
+
 std::string serverBinary() {
     return TAVRO_SERVER_BIN;
 }

@@ -36,6 +36,9 @@ public:
     const std::string& dataDir() const { return dataDir_; }
     std::string outboxDir() const { return dataDir_ + "/outbox"; }
     std::string logText() const;
+    // "--database URL" for other tavro-server commands that must open this
+    // server's database (nothing when it uses the data folder's SQLite file).
+    std::vector<std::string> databaseArgs() const;
 
 private:
     std::vector<std::string> extraArgs_;
