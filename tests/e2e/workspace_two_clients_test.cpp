@@ -5,6 +5,8 @@
 #include "net/api/api_client.h"
 #include "net/api/service_api.h"
 #include "net/gateway/gateway_client.h"
+#include "net/records/community.h"
+#include "net/records/direct_message.h"
 #include "net/secrets/secret_store.h"
 #include "net/time/qt_timer_source.h"
 #include "server_process.h"
@@ -129,6 +131,66 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] {
             return a.store.presence().value(jonas.user.id) == net::PresenceStatus::Offline;
         }, 5000));
+    }
+
+    // An invite brings Jonas in; then the two write directly, and a fresh
+    // connection lists the conversation with its last message.
+    void invite_then_direct_messages() {
+        e2e::ServerProcess server;
+        QVERIFY2(server.started(), qPrintable(server.errors()));
+        QString failure;
+        auto maya = e2e::TestAccount::create(server, "maya", &failure);
+        QVERIFY2(!maya.user.id.isEmpty(), qPrintable(failure));
+        auto jonas = e2e::TestAccount::create(server, "jonas", &failure);
+        QVERIFY2(!jonas.user.id.isEmpty(), qPrintable(failure));
+
+        Client a(server, maya), b(server, jonas);
+        QVERIFY(QTest::qWaitFor([&] { return a.gateway.state() == net::GatewayClient::State::Open &&
+                                             b.gateway.state() == net::GatewayClient::State::Open; }, 10000));
+
+        // Before sharing a community there is no conversation to open.
+        QVERIFY(!net::testing::finished(b.store.sendDM(maya.user.id, "hello?")).ok);
+
+        auto created = net::testing::finished(a.store.createCommunity("Quiet Room", "", false));
+        QVERIFY2(created.ok, qPrintable(created.error));
+        const QString communityId = created.object().value("id").toString();
+        auto invited = net::testing::finished(a.api.createInvite(communityId));
+        QVERIFY2(invited.ok, qPrintable(invited.error));
+        const auto invite = net::Invite::fromJson(invited.object());
+        QVERIFY(!invite.code.isEmpty());
+
+        auto preview = net::testing::finished(b.api.invite(invite.code));
+        QVERIFY2(preview.ok, qPrintable(preview.error));
+        QCOMPARE(preview.object().value("community").toObject().value("name").toString(), QString("Quiet Room"));
+        QCOMPARE(preview.object().value("memberCount").toInt(), 1);
+        auto accepted = net::testing::finished(b.api.acceptInvite(invite.code));
+        QVERIFY2(accepted.ok, qPrintable(accepted.error));
+        // Jonas's own MEMBER_JOIN loads the community into his store.
+        QVERIFY(QTest::qWaitFor([&] {
+            return b.store.communities().size() == 1 && b.store.communities().first().id == communityId;
+        }, 5000));
+
+        // Direct messages reach both stores under the id both sides compute.
+        const QString conversationId = net::dmConversationId(maya.user.id, jonas.user.id);
+        QVERIFY(net::testing::finished(a.store.sendDM(jonas.user.id, "welcome in")).ok);
+        QVERIFY(net::testing::finished(b.store.sendDM(maya.user.id, "thanks!")).ok);
+        auto received = [&](const Client& c) {
+            const auto* list = c.store.dmMessages(conversationId);
+            return list && list->size() == 2;
+        };
+        QVERIFY(QTest::qWaitFor([&] { return received(a) && received(b); }, 5000));
+        QCOMPARE(b.store.dmMessages(conversationId)->first().content, QString("welcome in"));
+        QCOMPARE(a.store.dmMessages(conversationId)->last().authorId, jonas.user.id);
+
+        // History and the conversation list after a fresh connection.
+        Client again(server, jonas);
+        QVERIFY(QTest::qWaitFor([&] { return again.store.dmConvs().size() == 1; }, 10000));
+        const net::DmConversation conv = again.store.dmConvs().first();
+        QCOMPARE(conv.id, conversationId);
+        QVERIFY(conv.lastMessage.has_value());
+        QCOMPARE(conv.lastMessage->content, QString("thanks!"));
+        QVERIFY(net::testing::finished(again.store.loadDM(maya.user.id)).ok);
+        QCOMPARE(again.store.dmMessages(conversationId)->size(), 2);
     }
 };
 
