@@ -1,4 +1,5 @@
 // Direct conversations, invites and discovery on PostgreSQL.
+#include "store/dm_conversation_key.h"
 #include "store/postgres/pg_connection.h"
 #include "store/postgres/pg_rows.h"
 #include "store/postgres/postgres_store.h"
@@ -37,16 +38,11 @@ InviteRecord readInvite(const Result& r, int row) {
 // --- direct conversations ---------------------------------------------------
 
 DmConversationRecord PostgresStore::ensureDmConversation(Id userA, Id userB, std::int64_t now) {
-    std::string a = idToString(userA);
-    std::string b = idToString(userB);
-    if (b < a) {
-        std::swap(a, b);
-        std::swap(userA, userB);
-    }
-    std::string key = a + ":" + b;
+    auto [first, second] = dmParticipantOrder(userA, userB);
+    std::string key = dmConversationKey(first, second);
     db().query(sql({"INSERT INTO dm_conversations (", kConversationColumns,
                     ") VALUES ($1,$2,$3,$4) ON CONFLICT DO NOTHING"}),
-               {key, userA, userB, now});
+               {key, first, second, now});
     return *findDmConversation(key);
 }
 
@@ -146,6 +142,7 @@ DiscoveryPage PostgresStore::discoverCommunities(const std::string& query, int o
         "FROM communities c WHERE c.is_public "
         "AND (strpos(lower(c.name), lower($1)) > 0 OR strpos(lower(c.description), lower($1)) > 0)";
     DiscoveryPage page;
+    Connection::Transaction tx(db());
     page.total = static_cast<int>(
         db().query("SELECT COUNT(*) " + matching, {query}).int64(0, 0));
     auto r = db().query(
@@ -157,6 +154,7 @@ DiscoveryPage PostgresStore::discoverCommunities(const std::string& query, int o
     for (int i = 0; i < r.rows(); ++i)
         page.entries.push_back({readCommunity(r, i), static_cast<int>(r.int64(i, 7)),
                                 static_cast<int>(r.int64(i, 8))});
+    tx.commit();
     return page;
 }
 
