@@ -12,7 +12,8 @@ namespace json = boost::json;
 namespace {
 
 std::string limitedText(std::string text, const char* field, std::size_t limit, bool required) {
-    if (required && text.empty()) throw badRequest(std::string("Field '") + field + "' is required");
+    if (required && text.empty())
+        throw badRequest(std::string("Field '") + field + "' is required");
     if (utf8Length(text).value_or(limit + 1) > limit)
         throw badRequest(std::string("Field '") + field + "' must be at most " +
                          std::to_string(limit) + " characters");

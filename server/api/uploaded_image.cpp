@@ -10,10 +10,8 @@
 namespace tavro::server {
 namespace {
 
-constexpr std::array<ImageType, 4> kImageTypes{{{"image/png", "png"},
-                                                {"image/jpeg", "jpg"},
-                                                {"image/gif", "gif"},
-                                                {"image/webp", "webp"}}};
+constexpr std::array<ImageType, 4> kImageTypes{
+    {{"image/png", "png"}, {"image/jpeg", "jpg"}, {"image/gif", "gif"}, {"image/webp", "webp"}}};
 
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;

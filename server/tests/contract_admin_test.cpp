@@ -119,8 +119,8 @@ protected:
     Community community(const std::string& name) const {
         auto api = http();
         json::object bundle = createCommunity(api, owner_, name);
-        Community c{str(bundle.at("community").at("id")),
-                    str(bundle.at("channels").at(0).at("id")), ""};
+        Community c{str(bundle.at("community").at("id")), str(bundle.at("channels").at(0).at("id")),
+                    ""};
         c.path = "/api/communities/" + c.id;
         for (const auto* who : {&member_, &other_, &third_})
             EXPECT_EQ(api.send("POST", c.path + "/join", json::object{}, who->token).status, 200);
@@ -151,8 +151,8 @@ protected:
 PostgresTestDatabase* AdminContract::database_ = nullptr;
 std::vector<std::string> AdminContract::databaseArgs_;
 ServerProcess* AdminContract::server_ = nullptr;
-Account AdminContract::owner_, AdminContract::member_, AdminContract::other_,
-    AdminContract::third_, AdminContract::outsider_;
+Account AdminContract::owner_, AdminContract::member_, AdminContract::other_, AdminContract::third_,
+    AdminContract::outsider_;
 
 // --- roles --------------------------------------------------------------------
 
@@ -165,9 +165,9 @@ TEST_F(AdminContract, RolesAreCreatedEditedAndDeletedKeepingUnknownBits) {
     EXPECT_EQ(initial[0].at("communityId"), json::value(c.id));
     EXPECT_EQ(api.get(c.path + "/roles", member_.token).json, json::value(initial));
 
-    Reply created = api.send("POST", c.path + "/roles",
-                             json::object{{"name", "  Helpers  "}, {"color", "#99aab5"}},
-                             owner_.token);
+    Reply created =
+        api.send("POST", c.path + "/roles",
+                 json::object{{"name", "  Helpers  "}, {"color", "#99aab5"}}, owner_.token);
     ASSERT_EQ(created.status, 201) << created.body;
     EXPECT_EQ(created.json.at("name"), json::value("Helpers"));
     EXPECT_EQ(created.json.at("color"), json::value("#99aab5"));
@@ -186,8 +186,8 @@ TEST_F(AdminContract, RolesAreCreatedEditedAndDeletedKeepingUnknownBits) {
 
     // The base role keeps its name but its bits can change.
     std::string base = c.path + "/roles/" + everyoneRole(c);
-    Reply everyone =
-        api.send("PATCH", base, json::object{{"name", "@everyone"}, {"permissions", 3}}, owner_.token);
+    Reply everyone = api.send(
+        "PATCH", base, json::object{{"name", "@everyone"}, {"permissions", 3}}, owner_.token);
     ASSERT_EQ(everyone.status, 200) << everyone.body;
     EXPECT_EQ(everyone.json.at("permissions"), json::value(3));
 
@@ -203,10 +203,10 @@ TEST_F(AdminContract, RoleRoutesRefuseWhatIsNotAllowed) {
     Community c = community("Role refusals");
     Community elsewhere = community("Role elsewhere");
     std::string base = c.path + "/roles/" + everyoneRole(c);
-    std::string role = c.path + "/roles/" +
-                       str(api.send("POST", c.path + "/roles", json::object{{"name", "Mods"}},
-                                    owner_.token)
-                               .json.at("id"));
+    std::string role =
+        c.path + "/roles/" +
+        str(api.send("POST", c.path + "/roles", json::object{{"name", "Mods"}}, owner_.token)
+                .json.at("id"));
     std::string foreign = c.path + "/roles/" + everyoneRole(elsewhere);
     struct Case {
         const char* name;
@@ -218,7 +218,8 @@ TEST_F(AdminContract, RoleRoutesRefuseWhatIsNotAllowed) {
     };
     const Case cases[] = {
         {"outsider lists", &outsider_, "GET", c.path + "/roles", nullptr, 403},
-        {"outsider creates", &outsider_, "POST", c.path + "/roles", json::object{{"name", "x"}}, 403},
+        {"outsider creates", &outsider_, "POST", c.path + "/roles", json::object{{"name", "x"}},
+         403},
         {"member creates", &member_, "POST", c.path + "/roles", json::object{{"name", "x"}}, 403},
         {"member edits", &member_, "PATCH", role, json::object{{"permissions", 8}}, 403},
         {"member deletes", &member_, "DELETE", role, nullptr, 403},
@@ -236,9 +237,8 @@ TEST_F(AdminContract, RoleRoutesRefuseWhatIsNotAllowed) {
         {"permissions fractional", &owner_, "PATCH", role, json::object{{"permissions", 1.5}}, 400},
     };
     for (const auto& k : cases) {
-        Reply reply = k.body.is_null()
-                          ? api.raw(k.method, k.target, std::nullopt, k.who->token)
-                          : api.send(k.method, k.target, k.body, k.who->token);
+        Reply reply = k.body.is_null() ? api.raw(k.method, k.target, std::nullopt, k.who->token)
+                                       : api.send(k.method, k.target, k.body, k.who->token);
         EXPECT_EQ(reply.status, k.status) << k.name << ": " << reply.body;
         EXPECT_FALSE(reply.error().empty()) << k.name;
     }
@@ -249,8 +249,8 @@ TEST_F(AdminContract, RoleRoutesRefuseWhatIsNotAllowed) {
 // --- permission bits -------------------------------------------------------------
 
 enum Action { CreateChannel, DeleteMessage, Kick, Ban, EditCommunity, CreateRole, kActions };
-const char* const kActionNames[] = {"create channel", "delete message", "kick",
-                                    "ban",            "edit community", "create role"};
+const char* const kActionNames[] = {"create channel", "delete message", "kick", "ban",
+                                    "edit community", "create role"};
 
 TEST_F(AdminContract, EachPermissionBitAllowsItsOwnActionOnly) {
     auto api = http();
@@ -303,14 +303,14 @@ TEST_F(AdminContract, RoleManagersGrantOnlyBitsTheyHold) {
     Community c = community("Grants");
     const std::int64_t manageRoles = 0x80000, kick = 0x8000, ban = 0x10000, admin = 0x400000;
     setEveryone(c, manageRoles | kick);
-    std::string adminRole = str(api.send("POST", c.path + "/roles",
-                                         json::object{{"name", "Admins"}, {"permissions", admin}},
-                                         owner_.token)
-                                    .json.at("id"));
+    std::string adminRole =
+        str(api.send("POST", c.path + "/roles",
+                     json::object{{"name", "Admins"}, {"permissions", admin}}, owner_.token)
+                .json.at("id"));
     // Bit 2 is offered by no client and held by no one.
-    Reply kickRole = api.send("POST", c.path + "/roles",
-                              json::object{{"name", "Kickers"}, {"permissions", kick | 0x4}},
-                              owner_.token);
+    Reply kickRole =
+        api.send("POST", c.path + "/roles",
+                 json::object{{"name", "Kickers"}, {"permissions", kick | 0x4}}, owner_.token);
     ASSERT_EQ(kickRole.status, 201) << kickRole.body;
     std::string kickers = c.path + "/roles/" + str(kickRole.json.at("id"));
 
@@ -351,9 +351,9 @@ TEST_F(AdminContract, RoleManagersGrantOnlyBitsTheyHold) {
 TEST_F(AdminContract, AnUploadedImageIsServedBackByteForByte) {
     auto api = http();
     std::string bytes = pngBytes();
-    Reply reply = api.send("POST", "/api/files/upload",
-                           upload("image/png", "data:image/png;base64," + base64(bytes)),
-                           member_.token);
+    Reply reply =
+        api.send("POST", "/api/files/upload",
+                 upload("image/png", "data:image/png;base64," + base64(bytes)), member_.token);
     ASSERT_EQ(reply.status, 201) << reply.body;
     std::string url = str(reply.json.at("url"));
     ASSERT_EQ(url.rfind("/uploads/", 0), 0u) << url;
@@ -395,21 +395,18 @@ TEST_F(AdminContract, UploadsThatAreNotAllowedImagesAreRefused) {
         {"PNG bytes labelled GIF", "image/gif", "data:image/gif;base64," + base64(png), 400},
         {"data URL type differs", "image/png", "data:image/gif;base64," + base64(png), 400},
         {"SVG", "image/svg+xml",
-         "data:image/svg+xml;base64," + base64("<svg xmlns=\"http://www.w3.org/2000/svg\"/>"),
-         400},
-        {"HTML", "text/html", "data:text/html;base64," + base64("<script>alert(1)</script>"),
-         400},
-        {"HTML labelled PNG", "image/png", "data:image/png;base64," + base64("<html></html>"),
-         400},
+         "data:image/svg+xml;base64," + base64("<svg xmlns=\"http://www.w3.org/2000/svg\"/>"), 400},
+        {"HTML", "text/html", "data:text/html;base64," + base64("<script>alert(1)</script>"), 400},
+        {"HTML labelled PNG", "image/png", "data:image/png;base64," + base64("<html></html>"), 400},
         {"not Base64", "image/png", "data:image/png," + png.substr(0, 4), 400},
         {"bad Base64 characters", "image/png", "data:image/png;base64,iVBO*w0K", 400},
-        {"Base64 with trailing text", "image/png",
-         "data:image/png;base64," + base64(png) + "AAAA!", 400},
+        {"Base64 with trailing text", "image/png", "data:image/png;base64," + base64(png) + "AAAA!",
+         400},
         {"not a data URL", "image/png", "https://example.test/a.png", 400},
     };
     for (const auto& k : cases) {
-        Reply reply = api.send("POST", "/api/files/upload", upload(k.contentType, k.data),
-                               member_.token);
+        Reply reply =
+            api.send("POST", "/api/files/upload", upload(k.contentType, k.data), member_.token);
         EXPECT_EQ(reply.status, k.status) << k.name << ": " << reply.body;
         if (k.status != 201) {
             EXPECT_FALSE(reply.error().empty()) << k.name;
@@ -417,9 +414,9 @@ TEST_F(AdminContract, UploadsThatAreNotAllowedImagesAreRefused) {
     }
 
     // The larger body limit belongs to the upload route alone.
-    Reply big = api.send("POST", "/api/communities",
-                         json::object{{"name", "x"}, {"description", std::string(1536 * 1024, 'd')}},
-                         member_.token);
+    Reply big = api.send(
+        "POST", "/api/communities",
+        json::object{{"name", "x"}, {"description", std::string(1536 * 1024, 'd')}}, member_.token);
     EXPECT_EQ(big.status, 413);
 }
 
@@ -429,10 +426,10 @@ TEST_F(AdminContract, OnlyUploadNamesAreServed) {
     std::filesystem::create_directories(server_->dataDir() + "/uploads");
     std::ofstream(server_->dataDir() + "/uploads/" + hex + ".html") << "<script></script>";
     const std::string names[] = {
-        hex + ".png",                       // well formed but never uploaded
-        hex + ".html",                      // exists, but not an image extension
-        std::string(32, 'A') + ".png",      // upper case
-        "..%2Ftavro.db",                    // out of the folder
+        hex + ".png",                  // well formed but never uploaded
+        hex + ".html",                 // exists, but not an image extension
+        std::string(32, 'A') + ".png", // upper case
+        "..%2Ftavro.db",               // out of the folder
         "..%2F..%2F..%2Fetc%2Fpasswd",
         "%2Fetc%2Fpasswd",
         "%2e%2e",

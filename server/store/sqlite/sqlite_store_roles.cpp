@@ -1,8 +1,7 @@
 // Roles and reports on SQLite.
-#include "store/sqlite/sqlite_store.h"
-
 #include "store/sqlite/sqlite_db.h"
 #include "store/sqlite/sqlite_rows.h"
+#include "store/sqlite/sqlite_store.h"
 
 namespace tavro::server {
 
