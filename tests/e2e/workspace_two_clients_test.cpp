@@ -51,6 +51,24 @@ struct Client {
     }
 };
 
+// Maya and Jonas, verified and signed in; false (with the step that failed
+// logged) when either could not be made.
+bool createAccounts(const e2e::ServerProcess& server, e2e::TestAccount& maya, e2e::TestAccount& jonas) {
+    QString failure;
+    maya = e2e::TestAccount::create(server, "maya", &failure);
+    if (!maya.user.id.isEmpty()) jonas = e2e::TestAccount::create(server, "jonas", &failure);
+    if (maya.user.id.isEmpty() || jonas.user.id.isEmpty()) {
+        qWarning("account setup failed: %s", qPrintable(failure));
+        return false;
+    }
+    return true;
+}
+
+bool bothOpen(const Client& a, const Client& b) {
+    return QTest::qWaitFor([&] { return a.gateway.state() == net::GatewayClient::State::Open &&
+                                        b.gateway.state() == net::GatewayClient::State::Open; }, 10000);
+}
+
 } // namespace
 
 class WorkspaceTwoClientsTest : public QObject {
@@ -59,15 +77,10 @@ private slots:
     void each_change_reaches_the_other_store() {
         e2e::ServerProcess server;
         QVERIFY2(server.started(), qPrintable(server.errors()));
-        QString failure;
-        auto maya = e2e::TestAccount::create(server, "maya", &failure);
-        QVERIFY2(!maya.user.id.isEmpty(), qPrintable(failure));
-        auto jonas = e2e::TestAccount::create(server, "jonas", &failure);
-        QVERIFY2(!jonas.user.id.isEmpty(), qPrintable(failure));
-
+        e2e::TestAccount maya, jonas;
+        QVERIFY(createAccounts(server, maya, jonas));
         Client a(server, maya), b(server, jonas);
-        QVERIFY(QTest::qWaitFor([&] { return a.gateway.state() == net::GatewayClient::State::Open &&
-                                             b.gateway.state() == net::GatewayClient::State::Open; }, 10000));
+        QVERIFY(bothOpen(a, b));
 
         // Maya creates a public community; Jonas joins it.
         auto created = net::testing::finished(a.store.createCommunity("Ink Lab", "Sketches", true));
@@ -138,15 +151,10 @@ private slots:
     void invite_then_direct_messages() {
         e2e::ServerProcess server;
         QVERIFY2(server.started(), qPrintable(server.errors()));
-        QString failure;
-        auto maya = e2e::TestAccount::create(server, "maya", &failure);
-        QVERIFY2(!maya.user.id.isEmpty(), qPrintable(failure));
-        auto jonas = e2e::TestAccount::create(server, "jonas", &failure);
-        QVERIFY2(!jonas.user.id.isEmpty(), qPrintable(failure));
-
+        e2e::TestAccount maya, jonas;
+        QVERIFY(createAccounts(server, maya, jonas));
         Client a(server, maya), b(server, jonas);
-        QVERIFY(QTest::qWaitFor([&] { return a.gateway.state() == net::GatewayClient::State::Open &&
-                                             b.gateway.state() == net::GatewayClient::State::Open; }, 10000));
+        QVERIFY(bothOpen(a, b));
 
         // Before sharing a community there is no conversation to open.
         QVERIFY(!net::testing::finished(b.store.sendDM(maya.user.id, "hello?")).ok);
