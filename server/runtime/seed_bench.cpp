@@ -25,10 +25,16 @@
 //   - 100 communities "Bench 000" … "Bench 099", each with the categories
 //     "Text Channels" (general, 14 topic channels, announcements) and
 //     "Voice Channels" (4 voice channels): 20 channels, 2,000 in all;
-//   - membership by a sliding window: community c holds the 2,000 users
-//     (200·c + j) mod 20,000 for j < 2,000, plus the owner. Every user is in
-//     exactly 10 communities, neighbouring communities share 1,800 members,
-//     and users 0 … 1,999 are all members of community 0;
+//   - 2,000 members in every community, plus the owner, in two parts:
+//     the gateway load's users 0 … 9,999 fill communities 0 … 4, 2,000 each
+//     (user i is in community i / 2,000 only), so each of them identifies
+//     with a READY of one 2,000-member community; users 10,000 … 19,999
+//     fill communities 5 … 99 by sliding windows of 2,000 over those 10,000
+//     users (window d starts at ⌊10,000·d / 95⌋), so each is in 19
+//     communities and neighbouring communities share most members. A user
+//     in ten communities of 2,000 would get 20,000 member records in READY
+//     (about 3 MB): the load users are kept to one so that thousands of
+//     them can identify within a bench run;
 //   - community 0's general channel (the sign-in account's first channel)
 //     holds 50,000 messages by its members, one a minute up to now; every
 //     25th replies to the message three before it and every 40th carries
@@ -46,7 +52,8 @@ constexpr const char* kBenchEmail = "bench@tavro.local";
 constexpr int kUsers = 20000;
 constexpr int kCommunities = 100;
 constexpr int kMembersPerCommunity = 2000;
-constexpr int kMembershipStride = kUsers / kCommunities; // 200
+constexpr int kLoadUsers = 10000;                                   // users 0 … 9,999
+constexpr int kLoadCommunities = kLoadUsers / kMembersPerCommunity; // 5
 constexpr int kTopicChannels = 14;
 constexpr int kVoiceChannels = 4;
 constexpr int kLongChannelMessages = 50000;
@@ -154,7 +161,11 @@ NewCommunity benchCommunity(IdGenerator& ids, int number, Id ownerId, std::int64
 
 // The user index of the j-th member of community c.
 int memberIndex(int community, int j) {
-    return (community * kMembershipStride + j) % kUsers;
+    if (community < kLoadCommunities) return community * kMembersPerCommunity + j;
+    constexpr int others = kUsers - kLoadUsers;
+    constexpr int windows = kCommunities - kLoadCommunities;
+    int start = int(std::int64_t(others) * (community - kLoadCommunities) / windows);
+    return kLoadUsers + (start + j) % others;
 }
 
 void seedLongChannel(Store& store, IdGenerator& ids, Id channelId,
