@@ -7,8 +7,12 @@ RESULTS: one run a line, tab-separated: server ("tavro" or "floor"), session
 count, round, the generator's output line. Figures are medians [min-max] over
 the rounds; ratios Tavro/floor are medians of same-round pairs.
 """
+import os
 import statistics
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from report_common import number as num, print_table, spread  # noqa: E402
 
 FIGURES = [  # name in the line, heading, digits, target text
     ("identify_per_s", "identifications/s", 0, ">= 0.5x floor"),
@@ -29,21 +33,6 @@ def read(path):
             figures = dict(p.split("=", 1) for p in output.split() if "=" in p)
             runs.setdefault((server, int(count)), {})[int(rnd)] = figures
     return runs
-
-
-def num(figures, name):
-    try:
-        return float(figures[name])
-    except (KeyError, ValueError):
-        return None
-
-
-def spread(values, digits):
-    if not values:
-        return "-"
-    fmt = f"{{:.{digits}f}}"
-    return (f"{fmt.format(statistics.median(values))} "
-            f"[{fmt.format(min(values))}-{fmt.format(max(values))}]")
 
 
 def main():
@@ -74,14 +63,9 @@ def main():
                          f"{missing:.0f} receipts missing"])
     logins = [num(f, "logins_per_s") for rs in runs.values() for f in rs.values()
               if num(f, "logins") and "error" not in f]
-    widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
     print("Gateway on loopback (bench-gateway-load; medians [min-max] over the runs, "
           "ratios from same-round pairs)")
-    for i, row in enumerate([header] + rows):
-        print("  " + "  ".join(str(c).ljust(w) if j == 0 else str(c).rjust(w)
-                               for j, (c, w) in enumerate(zip(row, widths))))
-        if i == 0:
-            print("  " + "  ".join("-" * w for w in widths))
+    print_table(header, rows)
     if logins:
         print(f"  HTTP sign-ins (POST /api/auth/login, Argon2id, 8 connections): "
               f"{spread(logins, 1)} per s")

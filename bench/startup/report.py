@@ -4,14 +4,20 @@
 usage: report.py PROGRAMS RESULTS
 
 PROGRAMS: one program a line, tab-separated: key, name, key of the floor it
-is compared with (empty for a floor).
+is compared with (empty for a floor). A key starting with "signed-in" is a
+start with a stored session: it gets a table of its own, compared with the
+program named as its floor (Tavro's fresh-profile start).
 RESULTS: one run a line, tab-separated: launch ("first" or "second"), round
 (0 is the warm-up, left out), program key, the launcher's output line.
 Ratios are taken round by round against the floor's run of the same round,
 then their median, so drift of the machine's speed over the run cancels out.
 """
+import os
 import statistics
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from report_common import number, print_table, spread  # noqa: E402
 
 
 def read_programs(path):
@@ -35,20 +41,6 @@ def read_results(path):
     return runs
 
 
-def number(figures, name):
-    try:
-        return float(figures[name])
-    except (KeyError, ValueError):
-        return None
-
-
-def spread(values, digits):
-    if not values:
-        return "-"
-    fmt = f"{{:.{digits}f}}"
-    return f"{fmt.format(statistics.median(values))} [{fmt.format(min(values))}-{fmt.format(max(values))}]"
-
-
 def paired_ratio(runs, floor_runs, name):
     ratios = []
     for rnd, figures in runs.items():
@@ -63,6 +55,8 @@ def table(programs, runs, launch, title):
               "PSS MiB", "CPU s idle", "helpers MiB", "ok"]
     rows = []
     for p in programs:
+        if p["key"].startswith("signed-in"):
+            continue
         mine = runs.get((launch, p["key"]), {})
         floor = runs.get((launch, p["floor"]), {}) if p["floor"] else {}
         good = {r: f for r, f in mine.items() if "error" not in f}
@@ -82,14 +76,43 @@ def table(programs, runs, launch, title):
             spread(values("helpers_rss_mib"), 0),
             ok,
         ])
-    widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
     print(title)
-    for i, row in enumerate([header] + rows):
-        print("  " + "  ".join(str(c).ljust(w) if j == 0 else str(c).rjust(w)
-                               for j, (c, w) in enumerate(zip(row, widths))))
-        if i == 0:
-            print("  " + "  ".join("-" * w for w in widths))
+    print_table(header, rows)
     print()
+
+
+def signed_in_table(programs, runs):
+    for p in programs:
+        if not p["key"].startswith("signed-in"):
+            continue
+        mine = runs.get(("first", p["key"]), {})
+        fresh = runs.get(("first", p["floor"]), {})
+        good = {r: f for r, f in mine.items() if "error" not in f}
+        values = lambda name: [v for v in (number(f, name) for f in good.values()) if v is not None]
+        failed = [f.get("error") for f in mine.values() if "error" in f]
+
+        def against_fresh(name, fresh_name):
+            ratios = [number(f, name) / number(fresh[r], fresh_name) for r, f in good.items()
+                      if r in fresh and number(f, name) is not None and number(fresh[r], fresh_name)]
+            return f"{statistics.median(ratios):.2f}x" if ratios else "-"
+
+        print(f"{p['name']} (medians [min-max]; ratios to the fresh-profile start of the same round)")
+        rows = [
+            ("first window s", spread(values("first_window_s"), 3),
+             against_fresh("first_window_s", "first_window_s")),
+            ("READY applied to the workspace store s", spread(values("ready_s"), 3),
+             against_fresh("ready_s", "first_content_s") + " its first content"),
+            ("first channel's latest messages loaded s", spread(values("history_s"), 3),
+             against_fresh("history_s", "first_content_s") + " its first content"),
+            ("RSS MiB 10 s after the history", spread(values("rss_mib"), 0),
+             against_fresh("rss_mib", "rss_mib")),
+            ("PSS MiB", spread(values("pss_mib"), 0), ""),
+            ("CPU s in those 10 s", spread(values("cpu_s"), 2), ""),
+        ]
+        for name, value, ratio in rows:
+            print(f"  {name:<42} {value:>26}  {ratio}")
+        print(f"  runs ok {len(good)}/{len(mine)}" + (f" ({failed[0]})" if failed else ""))
+        print()
 
 
 def median_of(runs, launch, key, name):
@@ -107,6 +130,7 @@ def main():
     table(programs, runs, "first", f"Fresh profile, medians [min-max] of {rounds} rounds; ratios to the floor "
           "are medians of same-round pairs")
     table(programs, runs, "second", "Second launch with the profile kept")
+    signed_in_table(programs, runs)
 
     # The pairs the client is judged by.
     pairs = [(a["key"], a["name"], b["key"], b["name"]) for a in programs for b in programs
