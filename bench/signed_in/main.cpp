@@ -23,6 +23,7 @@
 #include "ui/message_alerts.h"
 #include "ui/root_view_model.h"
 #include "ui/router.h"
+#include "ui/theme/painted_images.h"
 #include "ui/timer_source_handle.h"
 
 #include <QFile>
@@ -42,7 +43,9 @@ QString benchToken() {
     return QString::fromLatin1(file.readAll()).trimmed();
 }
 
-// The client's objects in the order ui/client_setup builds them.
+// The client's objects in the order ui/client_setup builds them (keep the
+// two in step: the workspace store must be reachable here, and there it is
+// private to the client's setup).
 class SignedInClient : public QObject {
 public:
     SignedInClient(const host::ClientConfig& config, host::HostApp& host, QObject* parent)
@@ -89,6 +92,7 @@ int main(int argc, char** argv) {
     host::HostOptions options;
     options.clientSetup = [](QQmlEngine& engine, const host::ClientConfig& config,
                              host::HostApp& host) {
+        ui::installPaintedImages(engine);
         auto* client = new SignedInClient(config, host, &engine);
         ui::registerQmlModule({&client->session, &client->router, &client->api,
                                &client->timerHandle, &client->root});
