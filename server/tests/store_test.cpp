@@ -156,7 +156,8 @@ TEST_P(StoreTest, BansRemoveTheMemberAndTagsFollowTheMembership) {
 }
 
 TEST(SqliteMigrationsTest, MigrationsAreRecordedAndAppliedOnce) {
-    fs::path file = fs::temp_directory_path() / ("tavro-migrations-" + std::to_string(::getpid()) + ".db");
+    fs::path file =
+        fs::temp_directory_path() / ("tavro-migrations-" + std::to_string(::getpid()) + ".db");
     fs::remove(file);
     sqlite::Db db(file.string());
     EXPECT_EQ(sqlite::migrate(db), static_cast<int>(sqlite::schemaMigrations().size()));
@@ -168,7 +169,6 @@ TEST(SqliteMigrationsTest, MigrationsAreRecordedAndAppliedOnce) {
     EXPECT_THROW(sqlite::migrate(db, older), std::runtime_error);
     fs::remove(file);
 }
-
 
 TEST(PostgresMigrationsTest, MigrationsAreRecordedAndAppliedOnce) {
     auto cluster = PostgresTestDatabase::clusterUrl();
@@ -201,14 +201,26 @@ TEST(PostgresConnectionTest, MessagesNeverShowThePassword) {
 
     // A server that cannot be reached is reported with the reason only.
     try {
-        openStore("postgresql://tavro:s3cret@/tavro?host=/nonexistent-tavro-socket-dir&port=1",
-                  "");
+        openStore("postgresql://tavro:s3cret@/tavro?host=/nonexistent-tavro-socket-dir&port=1", "");
         FAIL() << "opened a database that does not exist";
     } catch (const std::runtime_error& e) {
         std::string message = e.what();
         EXPECT_EQ(message.find("s3cret"), std::string::npos) << message;
         EXPECT_NE(message.find("cannot connect"), std::string::npos) << message;
     }
+}
+
+TEST(PostgresConnectionTest, ADroppedConnectionIsReopenedForTheNextCall) {
+    auto cluster = PostgresTestDatabase::clusterUrl();
+    if (!cluster) GTEST_SKIP() << "TAVRO_TEST_POSTGRES_URL is not set";
+    PostgresTestDatabase database(*cluster);
+    pg::Connection db(database.url());
+    Id backend = db.query("SELECT pg_backend_pid()").int64(0, 0);
+    pg::Connection(*cluster).query("SELECT pg_terminate_backend($1::integer)", {backend});
+    // The call that meets the dropped connection fails; the next one works.
+    EXPECT_THROW(db.query("SELECT 1"), std::runtime_error);
+    EXPECT_EQ(db.query("SELECT $1::bigint + 1", {41}).int64(0, 0), 42);
+    EXPECT_NE(db.query("SELECT pg_backend_pid()").int64(0, 0), backend);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "server_process.h"
 
+#include "support/postgres_test_database.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -8,6 +10,15 @@ namespace tavro::e2e {
 
 ServerProcess::ServerProcess(QStringList extraArgs) {
     process_.setProgram(QStringLiteral(TAVRO_SERVER_BINARY));
+    if (server::PostgresTestDatabase::serversUsePostgres()) {
+        const auto cluster = server::PostgresTestDatabase::clusterUrl();
+        if (!cluster) {
+            qWarning("TAVRO_TEST_DATABASE=postgres needs TAVRO_TEST_POSTGRES_URL");
+            return;
+        }
+        database_ = std::make_unique<server::PostgresTestDatabase>(*cluster);
+        extraArgs << QStringLiteral("--database") << QString::fromStdString(database_->url());
+    }
     process_.setArguments(QStringList{"--listen", "127.0.0.1:0", "--data", data_.path()} + extraArgs);
     process_.start();
     if (!process_.waitForStarted(10000)) return;

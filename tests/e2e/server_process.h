@@ -5,10 +5,18 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <memory>
+
+namespace tavro::server {
+class PostgresTestDatabase;
+}
+
 namespace tavro::e2e {
 
 // A tavro-server started for one test: 127.0.0.1, a port the system picks, a
 // data folder of its own. Stopped (SIGTERM, then waited for) when destroyed.
+// With TAVRO_TEST_DATABASE=postgres it stores in a fresh database of the
+// run's PostgreSQL test cluster, dropped when the server goes.
 class ServerProcess {
 public:
     explicit ServerProcess(QStringList extraArgs = {});
@@ -27,6 +35,7 @@ public:
 
 private:
     QTemporaryDir data_;
+    std::unique_ptr<server::PostgresTestDatabase> database_;
     mutable QProcess process_;
     QUrl origin_;
 };

@@ -107,7 +107,8 @@ Connection::Connection(const std::string& conninfo)
                                  ": " + reason);
     }
     // Notices (e.g. "relation already exists, skipping") are not errors.
-    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn_, [](void*, const char*) {}, nullptr);
     exec("SET client_min_messages TO warning");
 }
 

@@ -28,16 +28,19 @@ inline UserRecord readUser(const Result& r, int row) {
 inline const char* const kCommunityColumns =
     "id, name, description, is_public, icon_url, owner_id, created_at";
 inline CommunityRecord readCommunity(const Result& r, int row, int c = 0) {
-    return {r.int64(row, c),        r.text(row, c + 1),  r.text(row, c + 2),
-            r.boolean(row, c + 3),  r.optText(row, c + 4), r.int64(row, c + 5),
-            r.int64(row, c + 6)};
+    return {r.int64(row, c),       r.text(row, c + 1),  r.text(row, c + 2), r.boolean(row, c + 3),
+            r.optText(row, c + 4), r.int64(row, c + 5), r.int64(row, c + 6)};
 }
 
 inline const char* const kChannelColumns =
     "id, community_id, category_id, name, type, topic, position";
 inline ChannelRecord readChannel(const Result& r, int row) {
-    return {r.int64(row, 0), r.int64(row, 1),   r.optInt64(row, 2),
-            r.text(row, 3),  r.text(row, 4),    r.optText(row, 5),
+    return {r.int64(row, 0),
+            r.int64(row, 1),
+            r.optInt64(row, 2),
+            r.text(row, 3),
+            r.text(row, 4),
+            r.optText(row, 5),
             static_cast<int>(r.int64(row, 6))};
 }
 
@@ -56,8 +59,12 @@ inline MessageRecord readMessage(const Result& r, int row) {
 inline const char* const kRoleColumns =
     "id, community_id, name, color, permissions, is_everyone, position";
 inline RoleRecord readRole(const Result& r, int row) {
-    return {r.int64(row, 0), r.int64(row, 1),   r.text(row, 2),
-            r.text(row, 3),  r.int64(row, 4),   r.boolean(row, 5),
+    return {r.int64(row, 0),
+            r.int64(row, 1),
+            r.text(row, 2),
+            r.text(row, 3),
+            r.int64(row, 4),
+            r.boolean(row, 5),
             static_cast<int>(r.int64(row, 6))};
 }
 

@@ -73,7 +73,8 @@ std::optional<UserRecord> PostgresStore::findUser(Id id) {
 
 std::vector<UserRecord> PostgresStore::findUsers(const std::vector<Id>& ids) {
     auto r = db_->query(
-        sql({"SELECT ", kUserColumns, " FROM users WHERE id = ANY($1::bigint[])"}), {ids});
+        sql({"SELECT ", kUserColumns, " FROM users WHERE id = ANY($1::bigint[]) ORDER BY id"}),
+        {ids});
     std::vector<UserRecord> out;
     for (int i = 0; i < r.rows(); ++i)
         out.push_back(readUser(r, i));
@@ -145,9 +146,9 @@ void PostgresStore::createVerificationToken(const std::string& tokenHash, Id use
 std::optional<Id> PostgresStore::consumeVerificationToken(const std::string& tokenHash,
                                                           std::int64_t now) {
     Connection::Transaction tx(*db_);
-    auto r = db_->query(
-        "DELETE FROM email_tokens WHERE token_hash = $1 RETURNING user_id, expires_at",
-        {tokenHash});
+    auto r =
+        db_->query("DELETE FROM email_tokens WHERE token_hash = $1 RETURNING user_id, expires_at",
+                   {tokenHash});
     if (r.empty()) return std::nullopt;
     Id user = r.int64(0, 0);
     bool expired = r.int64(0, 1) < now;
@@ -162,9 +163,9 @@ std::optional<Id> PostgresStore::consumeVerificationToken(const std::string& tok
 void PostgresStore::createCommunity(const NewCommunity& b) {
     Connection::Transaction tx(*db_);
     const auto& c = b.community;
-    db_->query(sql({"INSERT INTO communities (", kCommunityColumns,
-                    ") VALUES ($1,$2,$3,$4,$5,$6,$7)"}),
-               {c.id, c.name, c.description, c.isPublic, c.iconUrl, c.ownerId, c.createdAt});
+    db_->query(
+        sql({"INSERT INTO communities (", kCommunityColumns, ") VALUES ($1,$2,$3,$4,$5,$6,$7)"}),
+        {c.id, c.name, c.description, c.isPublic, c.iconUrl, c.ownerId, c.createdAt});
     for (const auto& cat : b.categories)
         db_->query(sql({"INSERT INTO categories (", kCategoryColumns, ") VALUES ($1,$2,$3,$4)"}),
                    {cat.id, cat.communityId, cat.name, cat.position});
@@ -178,8 +179,8 @@ void PostgresStore::createCommunity(const NewCommunity& b) {
 }
 
 std::optional<CommunityRecord> PostgresStore::findCommunity(Id id) {
-    auto r = db_->query(sql({"SELECT ", kCommunityColumns, " FROM communities WHERE id = $1"}),
-                        {id});
+    auto r =
+        db_->query(sql({"SELECT ", kCommunityColumns, " FROM communities WHERE id = $1"}), {id});
     if (r.empty()) return std::nullopt;
     return readCommunity(r, 0);
 }
@@ -225,8 +226,7 @@ std::vector<ChannelRecord> PostgresStore::channelsOf(const std::vector<Id>& comm
 }
 
 std::optional<CategoryRecord> PostgresStore::findCategory(Id id) {
-    auto r = db_->query(sql({"SELECT ", kCategoryColumns, " FROM categories WHERE id = $1"}),
-                        {id});
+    auto r = db_->query(sql({"SELECT ", kCategoryColumns, " FROM categories WHERE id = $1"}), {id});
     if (r.empty()) return std::nullopt;
     return readCategory(r, 0);
 }
@@ -251,9 +251,9 @@ ChannelRecord PostgresStore::createChannel(ChannelRecord channel) {
 }
 
 std::vector<RoleRecord> PostgresStore::rolesOf(Id communityId) {
-    auto r = db_->query(sql({"SELECT ", kRoleColumns,
-                             " FROM roles WHERE community_id = $1 ORDER BY position, id"}),
-                        {communityId});
+    auto r = db_->query(
+        sql({"SELECT ", kRoleColumns, " FROM roles WHERE community_id = $1 ORDER BY position, id"}),
+        {communityId});
     std::vector<RoleRecord> out;
     for (int i = 0; i < r.rows(); ++i)
         out.push_back(readRole(r, i));
@@ -271,7 +271,10 @@ std::vector<MemberRecord> PostgresStore::membersOf(const std::vector<Id>& commun
                               {communityIds});
     for (int i = 0; i < members.rows(); ++i) {
         index[{members.int64(i, 0), members.int64(i, 1)}] = out.size();
-        out.push_back({members.int64(i, 0), members.int64(i, 1), {}, members.optText(i, 2),
+        out.push_back({members.int64(i, 0),
+                       members.int64(i, 1),
+                       {},
+                       members.optText(i, 2),
                        members.int64(i, 3)});
     }
     auto tags = db_->query("SELECT community_id, user_id, tag FROM member_tags "
@@ -299,7 +302,8 @@ std::optional<MemberRecord> PostgresStore::findMember(Id communityId, Id userId)
 }
 
 std::vector<Id> PostgresStore::memberUserIds(Id communityId) {
-    auto r = db_->query("SELECT user_id FROM members WHERE community_id = $1", {communityId});
+    auto r = db_->query("SELECT user_id FROM members WHERE community_id = $1 ORDER BY user_id",
+                        {communityId});
     std::vector<Id> out;
     for (int i = 0; i < r.rows(); ++i)
         out.push_back(r.int64(i, 0));
@@ -307,9 +311,10 @@ std::vector<Id> PostgresStore::memberUserIds(Id communityId) {
 }
 
 std::vector<Id> PostgresStore::usersSharingCommunity(Id userId) {
-    auto r = db_->query("SELECT DISTINCT other.user_id FROM members mine JOIN members other "
-                        "ON other.community_id = mine.community_id WHERE mine.user_id = $1",
-                        {userId});
+    auto r =
+        db_->query("SELECT DISTINCT other.user_id FROM members mine JOIN members other "
+                   "ON other.community_id = mine.community_id WHERE mine.user_id = $1 ORDER BY 1",
+                   {userId});
     std::vector<Id> out;
     for (int i = 0; i < r.rows(); ++i)
         out.push_back(r.int64(i, 0));
@@ -319,10 +324,9 @@ std::vector<Id> PostgresStore::usersSharingCommunity(Id userId) {
 
 bool PostgresStore::addMember(const MemberRecord& m) {
     Connection::Transaction tx(*db_);
-    auto inserted =
-        db_->query("INSERT INTO members (community_id, user_id, nickname, joined_at) "
-                   "VALUES ($1,$2,$3,$4) ON CONFLICT DO NOTHING",
-                   {m.communityId, m.userId, m.nickname, m.joinedAt});
+    auto inserted = db_->query("INSERT INTO members (community_id, user_id, nickname, joined_at) "
+                               "VALUES ($1,$2,$3,$4) ON CONFLICT DO NOTHING",
+                               {m.communityId, m.userId, m.nickname, m.joinedAt});
     if (inserted.affected() == 0) return false;
     for (const auto& tag : m.roles)
         db_->query("INSERT INTO member_tags (community_id, user_id, tag) VALUES ($1,$2,$3) "
@@ -384,16 +388,16 @@ std::optional<MessageRecord> PostgresStore::findMessage(Id id) {
 }
 
 std::vector<MessageRecord> PostgresStore::findMessages(const std::vector<Id>& ids) {
-    auto r = db_->query(
-        sql({"SELECT ", kMessageColumns, " FROM messages WHERE id = ANY($1::bigint[])"}), {ids});
+    auto r = db_->query(sql({"SELECT ", kMessageColumns,
+                             " FROM messages WHERE id = ANY($1::bigint[]) ORDER BY id"}),
+                        {ids});
     std::vector<MessageRecord> out;
     for (int i = 0; i < r.rows(); ++i)
         out.push_back(readMessage(r, i));
     return out;
 }
 
-void PostgresStore::updateMessageContent(Id id, const std::string& content,
-                                         std::int64_t editedAt) {
+void PostgresStore::updateMessageContent(Id id, const std::string& content, std::int64_t editedAt) {
     db_->query("UPDATE messages SET content = $1, edited_at = $2 WHERE id = $3",
                {content, editedAt, id});
 }
@@ -430,9 +434,8 @@ bool PostgresStore::addReaction(Id messageId, const std::string& emoji, Id userI
 }
 
 bool PostgresStore::removeReaction(Id messageId, const std::string& emoji, Id userId) {
-    return db_->query(
-                  "DELETE FROM reactions WHERE message_id = $1 AND emoji = $2 AND user_id = $3",
-                  {messageId, emoji, userId})
+    return db_->query("DELETE FROM reactions WHERE message_id = $1 AND emoji = $2 AND user_id = $3",
+                      {messageId, emoji, userId})
                .affected() > 0;
 }
 

@@ -16,8 +16,8 @@ RoleRecord PostgresStore::createRole(RoleRecord role) {
                    {role.communityId})
             .int64(0, 0));
     db().query(sql({"INSERT INTO roles (", kRoleColumns, ") VALUES ($1,$2,$3,$4,$5,$6,$7)"}),
-               {role.id, role.communityId, role.name, role.color, role.permissions,
-                role.isEveryone, role.position});
+               {role.id, role.communityId, role.name, role.color, role.permissions, role.isEveryone,
+                role.position});
     tx.commit();
     return role;
 }

@@ -23,12 +23,9 @@ DmMessageRecord readDmMessage(const Result& r, int row, int c = 0) {
 
 const char* const kInviteColumns = "code, community_id, created_by, uses, max_uses, created_at";
 InviteRecord readInvite(const Result& r, int row) {
-    InviteRecord invite{r.text(row, 0),
-                        r.int64(row, 1),
-                        r.int64(row, 2),
-                        static_cast<int>(r.int64(row, 3)),
-                        std::nullopt,
-                        r.int64(row, 5)};
+    InviteRecord invite{r.text(row, 0),  r.int64(row, 1),
+                        r.int64(row, 2), static_cast<int>(r.int64(row, 3)),
+                        std::nullopt,    r.int64(row, 5)};
     if (auto maxUses = r.optInt64(row, 4)) invite.maxUses = static_cast<int>(*maxUses);
     return invite;
 }
@@ -76,13 +73,13 @@ std::vector<DmMessageRecord> PostgresStore::latestDmMessages(const std::string& 
 }
 
 std::vector<DmConversationSummary> PostgresStore::dmConversationsOf(Id userId) {
-    auto r = db().query(
-        "SELECT c.conversation_key, c.first_user_id, c.second_user_id, c.created_at, "
-        "m.id, m.conversation_key, m.author_id, m.content, m.created_at "
-        "FROM dm_conversations c LEFT JOIN dm_messages m ON m.id = c.last_message_id "
-        "WHERE c.first_user_id = $1 OR c.second_user_id = $1 "
-        "ORDER BY COALESCE(m.created_at, c.created_at) DESC, c.conversation_key",
-        {userId});
+    auto r =
+        db().query("SELECT c.conversation_key, c.first_user_id, c.second_user_id, c.created_at, "
+                   "m.id, m.conversation_key, m.author_id, m.content, m.created_at "
+                   "FROM dm_conversations c LEFT JOIN dm_messages m ON m.id = c.last_message_id "
+                   "WHERE c.first_user_id = $1 OR c.second_user_id = $1 "
+                   "ORDER BY COALESCE(m.created_at, c.created_at) DESC, c.conversation_key",
+                   {userId});
     std::vector<DmConversationSummary> out;
     for (int i = 0; i < r.rows(); ++i) {
         DmConversationSummary summary{readConversation(r, i), std::nullopt};
@@ -103,8 +100,7 @@ bool PostgresStore::createInvite(const InviteRecord& invite) {
 }
 
 std::optional<InviteRecord> PostgresStore::findInvite(const std::string& code) {
-    auto r = db().query(sql({"SELECT ", kInviteColumns, " FROM invites WHERE code = $1"}),
-                        {code});
+    auto r = db().query(sql({"SELECT ", kInviteColumns, " FROM invites WHERE code = $1"}), {code});
     if (r.empty()) return std::nullopt;
     return readInvite(r, 0);
 }
@@ -135,16 +131,14 @@ int PostgresStore::memberCount(Id communityId) {
 
 // --- discovery --------------------------------------------------------------
 
-DiscoveryPage PostgresStore::discoverCommunities(const std::string& query, int offset,
-                                                 int limit) {
+DiscoveryPage PostgresStore::discoverCommunities(const std::string& query, int offset, int limit) {
     // strpos matches the text literally, so "%" and "_" are plain characters.
     const std::string matching =
         "FROM communities c WHERE c.is_public "
         "AND (strpos(lower(c.name), lower($1)) > 0 OR strpos(lower(c.description), lower($1)) > 0)";
     DiscoveryPage page;
     Connection::Transaction tx(db());
-    page.total = static_cast<int>(
-        db().query("SELECT COUNT(*) " + matching, {query}).int64(0, 0));
+    page.total = static_cast<int>(db().query("SELECT COUNT(*) " + matching, {query}).int64(0, 0));
     auto r = db().query(
         "SELECT c.id, c.name, c.description, c.is_public, c.icon_url, c.owner_id, c.created_at, "
         "(SELECT COUNT(*) FROM members m WHERE m.community_id = c.id), "

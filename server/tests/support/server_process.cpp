@@ -24,7 +24,8 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArgs)
     std::string pattern = (fs::temp_directory_path() / "tavro-server-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     dataDir_ = pattern;
-    bool namesDatabase = std::find(extraArgs_.begin(), extraArgs_.end(), "--database") != extraArgs_.end();
+    bool namesDatabase =
+        std::find(extraArgs_.begin(), extraArgs_.end(), "--database") != extraArgs_.end();
     if (PostgresTestDatabase::serversUsePostgres() && !namesDatabase) {
         auto cluster = PostgresTestDatabase::clusterUrl();
         if (!cluster)
@@ -47,7 +48,7 @@ void ServerProcess::start() {
     if (pipe(out) != 0) throw std::runtime_error("pipe failed");
     // Suites sign up many accounts from one address: abuse limits stay off
     // unless a test turns them on ("--rate-limits on" among its arguments).
-    std::vector<std::string> args = {TAVRO_SERVER_BIN, "--listen", "127.0.0.1:0", "--data",
+    std::vector<std::string> args = {TAVRO_SERVER_BIN, "--listen",      "127.0.0.1:0", "--data",
                                      dataDir_,         "--rate-limits", "off"};
     args.insert(args.end(), extraArgs_.begin(), extraArgs_.end());
     std::string log = dataDir_ + "/server.log";

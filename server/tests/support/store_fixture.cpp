@@ -24,7 +24,8 @@ void StoreFixture::SetUp() {
         std::string name = std::string(test->test_suite_name()) + "-" + test->name();
         for (char& c : name)
             if (c == '/') c = '-';
-        dir_ = fs::temp_directory_path() / ("tavro-store-" + std::to_string(::getpid()) + "-" + name);
+        dir_ =
+            fs::temp_directory_path() / ("tavro-store-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

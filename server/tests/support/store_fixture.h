@@ -66,10 +66,10 @@ private:
     std::unique_ptr<PostgresTestDatabase> database_;
 };
 
-#define TAVRO_INSTANTIATE_STORE_TESTS(Fixture)                                                   \
-    INSTANTIATE_TEST_SUITE_P(Stores, Fixture,                                                   \
-                             ::testing::Values(::tavro::server::StoreKind::Sqlite,               \
-                                               ::tavro::server::StoreKind::Postgres),            \
+#define TAVRO_INSTANTIATE_STORE_TESTS(Fixture)                                                     \
+    INSTANTIATE_TEST_SUITE_P(Stores, Fixture,                                                      \
+                             ::testing::Values(::tavro::server::StoreKind::Sqlite,                 \
+                                               ::tavro::server::StoreKind::Postgres),              \
                              ::tavro::server::storeKindName)
 
 } // namespace tavro::server
