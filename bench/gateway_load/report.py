@@ -35,6 +35,13 @@ def read(path):
     return runs
 
 
+def ratio_text(ratios):
+    if not ratios:
+        return "-"
+    ratio = statistics.median(ratios)
+    return f"{ratio:.2f}x" if ratio >= 0.1 else f"{ratio:.4f}x"
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -51,7 +58,7 @@ def main():
                       if r in floor and num(f, name) is not None and num(floor[r], name)]
             rows.append([heading, f"{count:,} ({len(tavro)} runs)", spread(values(tavro), digits),
                          spread(values(floor), digits),
-                         f"{statistics.median(ratios):.2f}x" if ratios else "-", target])
+                         ratio_text(ratios), target])
         sent = [f for f in tavro.values()]
         if sent:
             expected = statistics.median(num(f, "expected") or 0 for f in sent)
