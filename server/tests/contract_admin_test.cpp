@@ -1,6 +1,5 @@
 // Roles, permission bits, uploads and reports over real HTTP.
 #include "support/accounts.h"
-#include "support/postgres_test_database.h"
 
 #include <array>
 #include <filesystem>
@@ -8,11 +7,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace tavro::server::testing {
 namespace {
@@ -56,44 +51,10 @@ json::object upload(const std::string& contentType, const std::string& dataUrl) 
     return {{"filename", "../../evil name.png"}, {"contentType", contentType}, {"data", dataUrl}};
 }
 
-// Runs a program and answers what it printed on stdout.
-std::string runProgram(const std::vector<std::string>& args, int* status) {
-    int out[2];
-    if (pipe(out) != 0) throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<char*> argv;
-    for (const auto& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    char chunk[4096];
-    ssize_t n = 0;
-    while (!failed && (n = read(out[0], chunk, sizeof chunk)) > 0)
-        text.append(chunk, static_cast<std::size_t>(n));
-    close(out[0]);
-    if (failed) throw std::runtime_error("cannot start " + args[0]);
-    waitpid(pid, status, 0);
-    return text;
-}
-
 class AdminContract : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        // The reports command must open the server's own database.
-        if (PostgresTestDatabase::serversUsePostgres()) {
-            auto cluster = PostgresTestDatabase::clusterUrl();
-            ASSERT_TRUE(cluster) << "TAVRO_TEST_POSTGRES_URL is not set";
-            database_ = new PostgresTestDatabase(*cluster);
-            databaseArgs_ = {"--database", database_->url()};
-        }
-        server_ = new ServerProcess(databaseArgs_);
+        server_ = new ServerProcess();
         HttpClient api(server_->host(), server_->port());
         owner_ = verifiedAccount(api, *server_, "owner");
         member_ = verifiedAccount(api, *server_, "member");
@@ -104,9 +65,6 @@ protected:
     static void TearDownTestSuite() {
         delete server_;
         server_ = nullptr;
-        delete database_;
-        database_ = nullptr;
-        databaseArgs_.clear();
     }
     HttpClient http() const { return HttpClient(server_->host(), server_->port()); }
 
@@ -143,13 +101,9 @@ protected:
         ASSERT_EQ(reply.status, 200) << reply.body;
     }
 
-    static PostgresTestDatabase* database_;
-    static std::vector<std::string> databaseArgs_;
     static ServerProcess* server_;
     static Account owner_, member_, other_, third_, outsider_;
 };
-PostgresTestDatabase* AdminContract::database_ = nullptr;
-std::vector<std::string> AdminContract::databaseArgs_;
 ServerProcess* AdminContract::server_ = nullptr;
 Account AdminContract::owner_, AdminContract::member_, AdminContract::other_, AdminContract::third_,
     AdminContract::outsider_;
@@ -500,10 +454,8 @@ TEST_F(AdminContract, ReportsAreStoredAndListedForOperators) {
             << k.name;
     EXPECT_EQ(api.send("POST", "/api/reports", report("user", other_.id, "Other")).status, 401);
 
-    std::vector<std::string> args = {serverBinary(), "reports", "--data", server_->dataDir()};
-    args.insert(args.end(), databaseArgs_.begin(), databaseArgs_.end());
     int status = -1;
-    std::string listing = runProgram(args, &status);
+    std::string listing = runServerCommand(*server_, "reports", &status);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << listing;
     EXPECT_EQ(listing.find('\x1b'), std::string::npos) << "raw escape byte in the listing";
     EXPECT_EQ(listing.find('\x07'), std::string::npos);

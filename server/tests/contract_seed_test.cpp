@@ -1,34 +1,19 @@
 // seed-demo fills a data folder that the server then serves.
 #include "support/accounts.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace tavro::server::testing {
 namespace {
 namespace json = boost::json;
 
-std::string runAndCapture(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    pclose(pipe);
-    return out;
-}
-
 TEST(SeedDemo, CreatesALivingWorkspaceOnceAndPrintsTheCredentials) {
     ServerProcess server;
     server.stop();
-    std::string seed = serverBinary() + " seed-demo --data '" + server.dataDir() + "'";
-    for (const auto& arg : server.databaseArgs())
-        seed += " '" + arg + "'";
-    std::string printed = runAndCapture(seed);
+    std::string printed = runServerCommand(server, "seed-demo");
     EXPECT_NE(printed.find("demo@tavro.local"), std::string::npos) << printed;
     EXPECT_NE(printed.find("tavro-demo"), std::string::npos) << printed;
-    EXPECT_NE(runAndCapture(seed).find("already exists"), std::string::npos);
+    EXPECT_NE(runServerCommand(server, "seed-demo").find("already exists"), std::string::npos);
     server.start();
 
     HttpClient api(server.host(), server.port());

@@ -29,12 +29,7 @@ protected:
 
     std::unique_ptr<GatewaySocket> connect(const Account& who,
                                            json::object* ready = nullptr) const {
-        auto socket = std::make_unique<GatewaySocket>(server_->host(), server_->port());
-        socket->send("IDENTIFY", {{"token", who.token}});
-        auto d = socket->waitFor("READY");
-        EXPECT_TRUE(d.has_value()) << "no READY for " << who.username;
-        if (ready && d) *ready = *d;
-        return socket;
+        return connectIdentified(*server_, who, ready);
     }
     // A community of anna that the given accounts joined; answers its id.
     std::string communityWith(const std::string& name, std::initializer_list<const Account*> who,

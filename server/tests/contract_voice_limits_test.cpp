@@ -38,15 +38,6 @@ json::object tokenClaims(const std::string& token) {
     return json::parse(fromBase64Url(token.substr(first + 1, second - first - 1))).as_object();
 }
 
-std::unique_ptr<GatewaySocket> connect(const ServerProcess& server, const Account& who,
-                                       json::object* ready = nullptr) {
-    auto socket = std::make_unique<GatewaySocket>(server.host(), server.port());
-    socket->send("IDENTIFY", {{"token", who.token}});
-    auto d = socket->waitFor("READY");
-    EXPECT_TRUE(d.has_value()) << "no READY for " << who.username;
-    if (ready && d) *ready = *d;
-    return socket;
-}
 
 class VoiceContract : public ::testing::Test {
 protected:
@@ -100,7 +91,7 @@ protected:
     // The voice states of `userId` in a fresh READY of owner_.
     std::vector<json::object> readyStatesOf(const std::string& userId) const {
         json::object ready;
-        auto socket = connect(*server_, owner_, &ready);
+        auto socket = connectIdentified(*server_, owner_, &ready);
         std::vector<json::object> out;
         for (const auto& s : ready.at("voiceStates").as_array())
             if (s.at("userId") == json::value(userId)) out.push_back(s.as_object());
@@ -170,10 +161,10 @@ TEST(MediaTokenContract, WithoutAMediaServerTheTokenIsUnavailable) {
 
 TEST_F(VoiceContract, VoiceStatesReachMembersAndOutliveAllButTheLastSession) {
     Fixture f = community("Voice room");
-    auto owner = connect(*server_, owner_);
-    auto first = connect(*server_, member_);
-    auto second = connect(*server_, member_);
-    auto outsider = connect(*server_, outsider_);
+    auto owner = connectIdentified(*server_, owner_);
+    auto first = connectIdentified(*server_, member_);
+    auto second = connectIdentified(*server_, member_);
+    auto outsider = connectIdentified(*server_, outsider_);
 
     // Refused joins change nothing.
     first->send("VOICE_JOIN", {{"channelId", f.text}});
@@ -223,8 +214,8 @@ TEST_F(VoiceContract, VoiceStatesReachMembersAndOutliveAllButTheLastSession) {
 
 TEST_F(VoiceContract, KickingAMemberEndsTheirVoiceState) {
     Fixture f = community("Kick room");
-    auto owner = connect(*server_, owner_);
-    auto member = connect(*server_, member_);
+    auto owner = connectIdentified(*server_, owner_);
+    auto member = connectIdentified(*server_, member_);
     member->send("VOICE_JOIN", {{"channelId", f.voice}});
     for (auto* socket : {owner.get(), member.get()})
         ASSERT_TRUE(stateOf(*socket, member_.id).has_value());

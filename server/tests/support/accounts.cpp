@@ -1,5 +1,6 @@
 #include "support/accounts.h"
 
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace tavro::server::testing {
@@ -7,6 +8,16 @@ namespace json = boost::json;
 
 std::string str(const json::value& value) {
     return value.is_string() ? std::string(value.as_string()) : "";
+}
+
+std::unique_ptr<GatewaySocket> connectIdentified(const ServerProcess& server, const Account& who,
+                                                 json::object* ready) {
+    auto socket = std::make_unique<GatewaySocket>(server.host(), server.port());
+    socket->send("IDENTIFY", {{"token", who.token}});
+    auto d = socket->waitFor("READY");
+    EXPECT_TRUE(d.has_value()) << "no READY for " << who.username;
+    if (ready && d) *ready = *d;
+    return socket;
 }
 
 Account verifiedAccount(const HttpClient& http, const ServerProcess& server,

@@ -3,6 +3,7 @@
 #include "support/test_client.h"
 
 #include <boost/json/object.hpp>
+#include <memory>
 #include <string>
 
 namespace tavro::server::testing {
@@ -21,5 +22,9 @@ Account verifiedAccount(const HttpClient& http, const ServerProcess& server,
 boost::json::object createCommunity(const HttpClient& http, const Account& owner,
                                     const std::string& name, bool isPublic = true);
 std::string str(const boost::json::value& value); // a JSON string's text, "" otherwise
+// A gateway socket identified as `who`, after its READY (stored in `ready`
+// when given); a missing READY is reported as a test failure.
+std::unique_ptr<GatewaySocket> connectIdentified(const ServerProcess& server, const Account& who,
+                                                 boost::json::object* ready = nullptr);
 
 } // namespace tavro::server::testing

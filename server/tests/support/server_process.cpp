@@ -10,11 +10,14 @@
 #include <fstream>
 #include <regex>
 #include <signal.h>
+#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace tavro::server::testing {
 namespace fs = std::filesystem;
@@ -132,6 +135,38 @@ std::string verificationTokenFromOutbox(const std::string& outboxDir, const std:
         }
     }
     return token;
+}
+
+std::string runServerCommand(const ServerProcess& server, const std::string& command,
+                             int* status) {
+    std::vector<std::string> args = {serverBinary(), command, "--data", server.dataDir()};
+    for (const auto& arg : server.databaseArgs())
+        args.push_back(arg);
+    int out[2];
+    if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<char*> argv;
+    for (auto& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char chunk[4096];
+    ssize_t n = 0;
+    while (!failed && (n = read(out[0], chunk, sizeof chunk)) > 0)
+        text.append(chunk, static_cast<std::size_t>(n));
+    close(out[0]);
+    if (failed) throw std::runtime_error("cannot start " + args[0]);
+    int waited = 0;
+    waitpid(pid, &waited, 0);
+    if (status) *status = waited;
+    return text;
 }
 
 } // namespace tavro::server::testing

@@ -49,6 +49,12 @@ private:
     pid_t pid_ = -1;
 };
 
+// Runs another tavro-server command ("seed-demo", "reports", ...) on the
+// server's data folder and database; answers what it printed on stdout and
+// sets `status` to its wait status.
+std::string runServerCommand(const ServerProcess& server, const std::string& command,
+                             int* status = nullptr);
+
 // Path of the tavro-server program under test.
 std::string serverBinary();
 
