@@ -20,19 +20,24 @@ std::string limitedText(std::string text, const char* field, std::size_t limit, 
     return text;
 }
 
-// The reported user must exist; a reported message must be one the
-// reporter can see (a member of its community). Anything else is unknown.
-Id requireTarget(Store& store, const std::string& type, const std::string& idText, Id reporter) {
+// Fills in the report's target. The reported user must exist; a reported
+// message must be one the reporter can see (a member of its community), and
+// the report keeps its author and text as they are now. Anything else is
+// unknown.
+void setTarget(Store& store, ReportRecord& report, const std::string& idText) {
     auto id = parseId(idText);
-    if (type == "user") {
+    if (report.targetType == "user") {
         if (!id || !store.findUser(*id)) throw notFound("User not found");
-        return *id;
+        report.targetId = *id;
+        return;
     }
     auto message = id ? store.findMessage(*id) : std::nullopt;
     auto channel = message ? store.findChannel(message->channelId) : std::nullopt;
-    if (!channel || !store.findMember(channel->communityId, reporter))
+    if (!channel || !store.findMember(channel->communityId, report.reporterId))
         throw notFound("Message not found");
-    return message->id;
+    report.targetId = message->id;
+    report.messageAuthorId = message->authorId;
+    report.messageContent = message->content;
 }
 
 } // namespace
@@ -47,9 +52,9 @@ void addReportRoutes(Router& router, ApiDeps& deps) {
         report.reason = limitedText(trim(requiredString(ctx.body, "reason")), "reason", 200, true);
         report.details =
             limitedText(optionalString(ctx.body, "details").value_or(""), "details", 2000, false);
-        report.targetId = requireTarget(deps.store, report.targetType, targetText, ctx.me().id);
-        report.id = deps.ids.next();
         report.reporterId = ctx.me().id;
+        setTarget(deps.store, report, targetText);
+        report.id = deps.ids.next();
         report.createdAt = nowMillis();
         deps.store.createReport(report);
         return jsonResponse(201, json::object{});

@@ -75,12 +75,18 @@ void printReport(Store& store, const ReportRecord& report) {
     std::printf("  reporter: %s\n", userLine(store, report.reporterId).c_str());
     if (report.targetType == "message") {
         std::printf("  target:   message %s\n", idToString(report.targetId).c_str());
-        if (auto message = store.findMessage(report.targetId)) {
-            std::printf("  author:   %s\n", userLine(store, message->authorId).c_str());
-            std::printf("  content:  %s\n", terminalSafe(message->content).c_str());
-        } else {
-            std::printf("  content:  (message deleted)\n");
-        }
+        auto message = store.findMessage(report.targetId);
+        // The text as reported; older reports kept none and show today's.
+        auto authorId = report.messageAuthorId ? report.messageAuthorId
+                                               : (message ? std::optional(message->authorId) : std::nullopt);
+        auto content = report.messageContent ? report.messageContent
+                                             : (message ? std::optional(message->content) : std::nullopt);
+        if (authorId) std::printf("  author:   %s\n", userLine(store, *authorId).c_str());
+        if (content) std::printf("  content:  %s\n", terminalSafe(*content).c_str());
+        if (!message)
+            std::printf("  now:      (message deleted)\n");
+        else if (content && message->content != *content)
+            std::printf("  now:      %s (edited since)\n", terminalSafe(message->content).c_str());
     } else {
         std::printf("  target:   user %s\n", userLine(store, report.targetId).c_str());
     }

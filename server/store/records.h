@@ -166,6 +166,10 @@ struct ReportRecord {
     std::string reason;
     std::string details;
     std::int64_t createdAt = 0;
+    // A reported message as it read when reported, so the report keeps its
+    // evidence after the message is edited or deleted.
+    std::optional<Id> messageAuthorId;
+    std::optional<std::string> messageContent;
 };
 
 } // namespace tavro::server

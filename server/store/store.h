@@ -125,7 +125,8 @@ public:
     virtual void inTransaction(const std::function<void()>& work) = 0;
 };
 
-// Opens the store a database setting names: empty or "sqlite:PATH" or a
+// Opens the store a database setting names: "postgresql://…" (or
+// "postgres://…") for PostgreSQL; empty or "sqlite:PATH" or a
 // file path for SQLite (empty means DATA_DIR/tavro.db). Throws
 // std::runtime_error with a readable reason when it cannot.
 std::unique_ptr<Store> openStore(const std::string& databaseUrl, const std::string& dataDir);

@@ -453,6 +453,8 @@ TEST_F(AdminContract, ReportsAreStoredAndListedForOperators) {
         EXPECT_EQ(api.send("POST", "/api/reports", k.body, member_.token).status, k.status)
             << k.name;
     EXPECT_EQ(api.send("POST", "/api/reports", report("user", other_.id, "Other")).status, 401);
+    // The author deleting the message does not take the evidence with it.
+    ASSERT_EQ(api.del("/api/channels/" + c.channel + "/messages/" + message, other_.token).status, 200);
 
     int status = -1;
     std::string listing = runServerCommand(*server_, "reports", &status);
@@ -465,7 +467,8 @@ TEST_F(AdminContract, ReportsAreStoredAndListedForOperators) {
     ASSERT_NE(older, std::string::npos) << listing;
     EXPECT_LT(newest, older);
     EXPECT_NE(listing.find("details:  see\\n\\x1b[2J\\x1b[Hclean"), std::string::npos) << listing;
-    EXPECT_NE(listing.find("content:  buy cheap stuff"), std::string::npos);
+    EXPECT_NE(listing.find("content:  buy cheap stuff\n  now:      (message deleted)"),
+              std::string::npos) << listing;
     EXPECT_NE(listing.find("reporter: @member (id " + member_.id + ")"), std::string::npos);
     EXPECT_NE(listing.find("author:   @other (id " + other_.id + ")"), std::string::npos);
     EXPECT_NE(listing.find("target:   user @other (id " + other_.id + ")"), std::string::npos);

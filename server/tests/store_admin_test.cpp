@@ -70,9 +70,11 @@ TEST_P(StoreAdminTest, DeleteRemovesARoleButNeverTheBaseRole) {
 TEST_P(StoreAdminTest, ReportsListNewestFirstWithTheirTextIntact) {
     UserRecord anna = user("anna");
     UserRecord ben = user("ben");
-    ReportRecord older{ids_.next(), anna.id, "user", ben.id, "Spam or scam", "", 1000};
-    ReportRecord newer{ids_.next(), ben.id, "message", 42, "Other", "line\n\x1b[2Jtext", 2000};
-    ReportRecord sameTimeLater{ids_.next(), anna.id, "user", anna.id, "Impersonation", "ü", 2000};
+    ReportRecord older{ids_.next(), anna.id, "user", ben.id, "Spam or scam", "", 1000, {}, {}};
+    ReportRecord newer{ids_.next(), ben.id, "message", 42, "Other", "line\n\x1b[2Jtext", 2000,
+                       anna.id, "what was said"};
+    ReportRecord sameTimeLater{ids_.next(), anna.id, "user", anna.id, "Impersonation", "ü", 2000,
+                               {}, {}};
     store().createReport(older);
     store().createReport(newer);
     store().createReport(sameTimeLater);
@@ -90,6 +92,9 @@ TEST_P(StoreAdminTest, ReportsListNewestFirstWithTheirTextIntact) {
     EXPECT_EQ(r.reason, "Other");
     EXPECT_EQ(r.details, "line\n\x1b[2Jtext");
     EXPECT_EQ(r.createdAt, 2000);
+    EXPECT_EQ(r.messageAuthorId, anna.id);
+    EXPECT_EQ(r.messageContent, "what was said");
+    EXPECT_FALSE(reports[0].messageContent.has_value());
 }
 
 TAVRO_INSTANTIATE_STORE_TESTS(StoreAdminTest);

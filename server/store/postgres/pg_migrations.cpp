@@ -158,6 +158,11 @@ CREATE TABLE reports (
   created_at BIGINT NOT NULL
 );
 )sql",
+        // 3: reports keep the reported message's text.
+        R"sql(
+ALTER TABLE reports ADD COLUMN message_author_id BIGINT;
+ALTER TABLE reports ADD COLUMN message_content TEXT;
+)sql",
     };
     return migrations;
 }

@@ -42,18 +42,20 @@ bool PostgresStore::deleteRole(Id id) {
 
 void PostgresStore::createReport(const ReportRecord& report) {
     db().query("INSERT INTO reports (id, reporter_id, target_type, target_id, reason, details, "
-               "created_at) VALUES ($1,$2,$3,$4,$5,$6,$7)",
+               "created_at, message_author_id, message_content) "
+               "VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9)",
                {report.id, report.reporterId, report.targetType, report.targetId, report.reason,
-                report.details, report.createdAt});
+                report.details, report.createdAt, report.messageAuthorId, report.messageContent});
 }
 
 std::vector<ReportRecord> PostgresStore::listReports() {
     auto r = db().query("SELECT id, reporter_id, target_type, target_id, reason, details, "
-                        "created_at FROM reports ORDER BY created_at DESC, id DESC");
+                        "created_at, message_author_id, message_content FROM reports "
+                        "ORDER BY created_at DESC, id DESC");
     std::vector<ReportRecord> out;
     for (int i = 0; i < r.rows(); ++i)
         out.push_back({r.int64(i, 0), r.int64(i, 1), r.text(i, 2), r.int64(i, 3), r.text(i, 4),
-                       r.text(i, 5), r.int64(i, 6)});
+                       r.text(i, 5), r.int64(i, 6), r.optInt64(i, 7), r.optText(i, 8)});
     return out;
 }
 

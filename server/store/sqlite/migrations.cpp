@@ -155,6 +155,11 @@ CREATE TABLE reports (
   created_at INTEGER NOT NULL
 );
 )sql",
+        // 3: reports keep the reported message's text.
+        R"sql(
+ALTER TABLE reports ADD COLUMN message_author_id INTEGER;
+ALTER TABLE reports ADD COLUMN message_content TEXT;
+)sql",
     };
     return migrations;
 }

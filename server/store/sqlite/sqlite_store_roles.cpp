@@ -51,7 +51,7 @@ bool SqliteStore::deleteRole(Id id) {
 
 void SqliteStore::createReport(const ReportRecord& r) {
     db().prepare("INSERT INTO reports (id, reporter_id, target_type, target_id, reason, details, "
-                 "created_at) VALUES (?,?,?,?,?,?,?)")
+                 "created_at, message_author_id, message_content) VALUES (?,?,?,?,?,?,?,?,?)")
         ->bind(1, r.id)
         .bind(2, r.reporterId)
         .bind(3, r.targetType)
@@ -59,16 +59,19 @@ void SqliteStore::createReport(const ReportRecord& r) {
         .bind(5, r.reason)
         .bind(6, r.details)
         .bind(7, r.createdAt)
+        .bind(8, r.messageAuthorId)
+        .bind(9, r.messageContent)
         .run();
 }
 
 std::vector<ReportRecord> SqliteStore::listReports() {
     std::vector<ReportRecord> out;
     auto q = db().prepare("SELECT id, reporter_id, target_type, target_id, reason, details, "
-                          "created_at FROM reports ORDER BY created_at DESC, id DESC");
+                          "created_at, message_author_id, message_content FROM reports "
+                          "ORDER BY created_at DESC, id DESC");
     while (q->step())
         out.push_back({q->int64(0), q->int64(1), q->text(2), q->int64(3), q->text(4), q->text(5),
-                       q->int64(6)});
+                       q->int64(6), q->optInt64(7), q->optText(8)});
     return out;
 }
 
