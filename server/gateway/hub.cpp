@@ -89,6 +89,7 @@ void Hub::identify(GatewayConnection* connection, const json::object& d) {
     connections_[connection].userId = user->id;
     bool first = presence_.addSession(user->id, connection);
     sendFrame(connection, gatewayFrame("READY", readySnapshot(user->id)));
+    ++snapshotsBuilt_;
     if (first && user->status != "offline") broadcastPresence(user->id, user->status);
 }
 

@@ -10,6 +10,7 @@
 #include "util/rate_limiter.h"
 
 #include <boost/json/object.hpp>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,6 +51,10 @@ public:
     // After a user lost membership: ends their voice state in that community.
     void memberRemoved(Id communityId, Id userId);
 
+    // How many READY snapshots were built so far (the runtime hands the
+    // memory of a burst of them back to the system once it is over).
+    std::uint64_t snapshotsBuilt() const { return snapshotsBuilt_; }
+
 private:
     void identify(GatewayConnection* connection, const boost::json::object& d);
     void typingStart(Id userId, const boost::json::object& d);
@@ -71,6 +76,7 @@ private:
     std::unique_ptr<RateLimiter> identifyLimit_;
     Presence presence_;
     VoiceStates voice_;
+    std::uint64_t snapshotsBuilt_ = 0;
 };
 
 // One gateway message as text: {"op": op, "d": d}.

@@ -65,7 +65,7 @@ std::string terminalSafe(std::string_view text) {
 
 std::string userLine(Store& store, Id id) {
     auto user = store.findUser(id);
-    std::string name = user ? "@" + terminalSafe(user->username) : "(deleted user)";
+    std::string name = user ? std::string("@").append(terminalSafe(user->username)) : "(deleted user)";
     return name + " (id " + idToString(id) + ")";
 }
 
@@ -77,10 +77,12 @@ void printReport(Store& store, const ReportRecord& report) {
         std::printf("  target:   message %s\n", idToString(report.targetId).c_str());
         auto message = store.findMessage(report.targetId);
         // The text as reported; older reports kept none and show today's.
-        auto authorId = report.messageAuthorId ? report.messageAuthorId
-                                               : (message ? std::optional(message->authorId) : std::nullopt);
-        auto content = report.messageContent ? report.messageContent
-                                             : (message ? std::optional(message->content) : std::nullopt);
+        std::optional<Id> authorId = report.messageAuthorId;
+        std::optional<std::string> content = report.messageContent;
+        if (!content && message) {
+            authorId = message->authorId;
+            content = message->content;
+        }
         if (authorId) std::printf("  author:   %s\n", userLine(store, *authorId).c_str());
         if (content) std::printf("  content:  %s\n", terminalSafe(*content).c_str());
         if (!message)

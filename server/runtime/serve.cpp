@@ -1,5 +1,6 @@
 #include "runtime/serve.h"
 
+#include "runtime/heap_release.h"
 #include "api/api.h"
 #include "gateway/hub.h"
 #include "http/http_server.h"
@@ -51,12 +52,16 @@ int serve(const Config& config) {
     std::fflush(stdout);
     log::info("tavro-server started", {{"listen", bound}, {"data", config.dataDir}});
 
+    HeapRelease heapRelease(io, hub);
+    heapRelease.start();
+
     boost::asio::signal_set signals(io, SIGINT, SIGTERM);
     boost::asio::steady_timer grace(io);
     signals.async_wait([&](boost::system::error_code ec, int signal) {
         if (ec) return;
         log::info("shutting down", {{"signal", std::to_string(signal)}});
         server.stop();
+        heapRelease.stop();
         // Handlers run to completion on this thread, so every write that was
         // started is already committed; answers still on the wire get a moment.
         grace.expires_after(std::chrono::milliseconds(1500));
