@@ -124,7 +124,9 @@ net::awaitable<void> run(const LoadOptions& o, Figures& f, Deliveries& deliverie
                                                 deliveries, counts);
     };
     co_await runBounded(o.count, o.count + o.warmup, o.concurrency, Clock::time_point::max(), open);
-    co_await pause(std::chrono::seconds(1));
+    // The same settling time as after the measured sessions, so both samples
+    // see the server idle.
+    co_await pause(std::chrono::seconds(3));
     f.rssBeforeKib = residentKib(o.serverPid);
 
     auto start = Clock::now();
