@@ -5,10 +5,10 @@
 
 namespace tavro::bench {
 
-std::optional<LogMark> parseLogMark(const std::string& spec) {
-    auto colon = spec.find(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == spec.size()) return std::nullopt;
-    return LogMark{spec.substr(0, colon), spec.substr(colon + 1)};
+std::optional<LogMark> parseLogMark(const std::string& option) {
+    auto colon = option.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == option.size()) return std::nullopt;
+    return LogMark{option.substr(0, colon), option.substr(colon + 1)};
 }
 
 std::optional<std::chrono::steady_clock::time_point> waitForLogLine(

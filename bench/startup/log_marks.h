@@ -15,7 +15,7 @@ struct LogMark {
 };
 
 // "KEY:TEXT" as given on the command line; nothing when it has no key or text.
-std::optional<LogMark> parseLogMark(const std::string& spec);
+std::optional<LogMark> parseLogMark(const std::string& option);
 
 // Reads the file from `offset` every few milliseconds until a line holding
 // `text` is there (answers the time it was seen), the deadline passes or

@@ -16,7 +16,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct MarkCase {
-    const char* spec;
+    const char* option;
     bool valid;
     const char* key;
     const char* text;
@@ -26,8 +26,8 @@ class ParseLogMarkTest : public ::testing::TestWithParam<MarkCase> {};
 
 TEST_P(ParseLogMarkTest, ReadsKeyAndText) {
     const MarkCase& c = GetParam();
-    auto mark = parseLogMark(c.spec);
-    ASSERT_EQ(mark.has_value(), c.valid) << c.spec;
+    auto mark = parseLogMark(c.option);
+    ASSERT_EQ(mark.has_value(), c.valid) << c.option;
     if (!mark) return;
     EXPECT_EQ(mark->key, c.key);
     EXPECT_EQ(mark->text, c.text);
