@@ -1,22 +1,15 @@
 #include "ui/client_setup.h"
 
+#include "ui/client.h"
+
 #include "host/app_identity.h"
 #include "host/host_app.h"
-#include "net/api/api_client.h"
-#include "net/api/service_api.h"
-#include "net/gateway/gateway_client.h"
 #include "net/secrets/keychain_secret_store.h"
-#include "net/time/qt_timer_source.h"
-#include "state/session_store.h"
-#include "state/workspace_store.h"
 #include "ui/auth/auth_screen_model.h"
 #include "ui/auth/form_checks.h"
 #include "ui/auth/verify_email_model.h"
-#include "ui/message_alerts.h"
-#include "ui/root_view_model.h"
 #include "ui/router.h"
 #include "ui/theme/painted_images.h"
-#include "ui/timer_source_handle.h"
 #include "ui/top_level_routes.h"
 
 #include <QJSEngine>
@@ -48,40 +41,6 @@ QString startLocation(const QString& startLink) {
     return QStringLiteral("/");
 }
 
-// Everything the client layer holds for the life of the engine, in the order
-// it is built (and destroyed in reverse).
-class Client : public QObject {
-public:
-    Client(const host::ClientConfig& config, host::HostApp& host, QObject* parent)
-        : QObject(parent),
-          secrets(QString::fromLatin1(host::identity::productName)),
-          api(config.serviceOrigin, secrets),
-          service(api),
-          gateway(config.gatewayUrl, timers),
-          session(service, secrets, gateway),
-          workspace(service, gateway, timers, [this] { return session.userId(); }),
-          router(startLocation(config.startLink)),
-          timerHandle(timers),
-          alerts(&host),
-          root(session, router, gateway,
-               [this](const net::GatewayMessage& m, const std::optional<net::User>& user) {
-                   alerts.handle(m, user);
-               },
-               [this](const net::GatewayMessage& m) { workspace.handleWSEvent(m); }) {}
-
-    net::QtTimerSource timers;
-    net::KeychainSecretStore secrets;
-    net::ApiClient api;
-    net::ServiceApi service;
-    net::GatewayClient gateway;
-    state::SessionStore session;
-    state::WorkspaceStore workspace;
-    Router router;
-    TimerSourceHandle timerHandle;
-    MessageAlerts alerts;
-    RootViewModel root;
-};
-
 } // namespace
 
 void registerQmlModule(const QmlSingletons& singletons) {
@@ -98,11 +57,37 @@ void registerQmlModule(const QmlSingletons& singletons) {
                                      QStringLiteral("TopLevel only names the top-level views"));
 }
 
-void setupClient(QQmlEngine& engine, const host::ClientConfig& config, host::HostApp& host) {
+Client::Client(const host::ClientConfig& config, host::HostApp& host,
+               std::unique_ptr<net::SecretStore> secretStore, QObject* parent)
+    : QObject(parent),
+      secrets(std::move(secretStore)),
+      api(config.serviceOrigin, *secrets),
+      service(api),
+      gateway(config.gatewayUrl, timers),
+      session(service, *secrets, gateway),
+      workspace(service, gateway, timers, [this] { return session.userId(); }),
+      router(startLocation(config.startLink)),
+      timerHandle(timers),
+      alerts(&host),
+      root(session, router, gateway,
+           [this](const net::GatewayMessage& m, const std::optional<net::User>& user) {
+               alerts.handle(m, user);
+           },
+           [this](const net::GatewayMessage& m) { workspace.handleWSEvent(m); }) {}
+
+Client* setupClientWith(QQmlEngine& engine, const host::ClientConfig& config, host::HostApp& host,
+                        std::unique_ptr<net::SecretStore> secrets) {
     installPaintedImages(engine);
-    auto* client = new Client(config, host, &engine);
+    auto* client = new Client(config, host, std::move(secrets), &engine);
     registerQmlModule({&client->session, &client->router, &client->api, &client->timerHandle,
                        &client->root});
+    return client;
+}
+
+void setupClient(QQmlEngine& engine, const host::ClientConfig& config, host::HostApp& host) {
+    setupClientWith(engine, config, host,
+                    std::make_unique<net::KeychainSecretStore>(
+                        QString::fromLatin1(host::identity::productName)));
 }
 
 } // namespace tavro::ui

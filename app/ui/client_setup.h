@@ -2,6 +2,8 @@
 
 #include "host/client_config.h"
 
+#include <memory>
+
 class QQmlEngine;
 
 namespace tavro::host {
@@ -9,6 +11,7 @@ class HostApp;
 }
 namespace tavro::net {
 class ApiClient;
+class SecretStore;
 }
 namespace tavro::state {
 class SessionStore;
@@ -16,6 +19,7 @@ class SessionStore;
 
 namespace tavro::ui {
 
+class Client;
 class RootViewModel;
 class Router;
 class TimerSourceHandle;
@@ -42,6 +46,11 @@ void registerQmlModule(const QmlSingletons& singletons);
 // source, the credential store, the service and gateway clients, the session
 // and workspace stores, the router (at the route of the start link, if any)
 // and the top-level view's logic, owned by the engine, and registers them.
+// Keeps the token in the OS credential store.
 void setupClient(QQmlEngine& engine, const host::ClientConfig& config, host::HostApp& host);
+// The same with another credential store; answers the client (ui/client.h),
+// owned by the engine.
+Client* setupClientWith(QQmlEngine& engine, const host::ClientConfig& config, host::HostApp& host,
+                        std::unique_ptr<net::SecretStore> secrets);
 
 } // namespace tavro::ui

@@ -1,0 +1,48 @@
+#pragma once
+// Everything the client layer holds for the life of the engine, in the order
+// it is built (and destroyed in reverse): the timer source, the credential
+// store, the service and gateway clients, the session and workspace stores,
+// the router (at the route of the start link, if any), the message alerts and
+// the top-level view's logic.
+#include "host/client_config.h"
+#include "net/api/api_client.h"
+#include "net/api/service_api.h"
+#include "net/gateway/gateway_client.h"
+#include "net/secrets/secret_store.h"
+#include "net/time/qt_timer_source.h"
+#include "state/session_store.h"
+#include "state/workspace_store.h"
+#include "ui/message_alerts.h"
+#include "ui/root_view_model.h"
+#include "ui/router.h"
+#include "ui/timer_source_handle.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace tavro::host {
+class HostApp;
+}
+
+namespace tavro::ui {
+
+class Client : public QObject {
+public:
+    Client(const host::ClientConfig& config, host::HostApp& host,
+           std::unique_ptr<net::SecretStore> secretStore, QObject* parent);
+
+    net::QtTimerSource timers;
+    std::unique_ptr<net::SecretStore> secrets;
+    net::ApiClient api;
+    net::ServiceApi service;
+    net::GatewayClient gateway;
+    state::SessionStore session;
+    state::WorkspaceStore workspace;
+    Router router;
+    TimerSourceHandle timerHandle;
+    MessageAlerts alerts;
+    RootViewModel root;
+};
+
+} // namespace tavro::ui
