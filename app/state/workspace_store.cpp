@@ -17,8 +17,11 @@ using net::ApiResult;
 WorkspaceStore::WorkspaceStore(net::ServiceApi& api, net::GatewayClient& gateway,
                                net::TimerSource& timers, std::function<QString()> signedInUserId,
                                QObject* parent)
-    : QObject(parent), api_(api), gateway_(gateway), timers_(timers),
-      signedInUserId_(std::move(signedInUserId)) {
+    : QObject(parent)
+    , api_(api)
+    , gateway_(gateway)
+    , timers_(timers)
+    , signedInUserId_(std::move(signedInUserId)) {
     qRegisterMetaType<ListChange>();
 }
 
@@ -48,14 +51,18 @@ QStringList WorkspaceStore::typingUsers(const QString& channelId) const {
     return users;
 }
 
-ApiCall* WorkspaceStore::newOutcome() { return new ApiCall(this); }
+ApiCall* WorkspaceStore::newOutcome() {
+    return new ApiCall(this);
+}
 
 namespace {
 // Finishes an outcome once the event loop has run, as calls always do.
 void finishSoon(ApiCall* call, ApiResult result) {
     QTimer::singleShot(0, call, [call, result] { call->finish(result); });
 }
-ApiResult success(QJsonValue value = QJsonObject()) { return {true, std::move(value), {}, 200}; }
+ApiResult success(QJsonValue value = QJsonObject()) {
+    return {true, std::move(value), {}, 200};
+}
 } // namespace
 
 // --- READY ---
@@ -215,57 +222,80 @@ void WorkspaceStore::adoptCommunity(const net::Community& community, QList<net::
 
 ApiCall* WorkspaceStore::joinCommunity(const QString& communityId) {
     ApiCall* outcome = newOutcome();
-    api_.joinCommunity(communityId)->then(this, [this, communityId, outcome](const ApiResult& joined) {
-        if (!joined.ok) {
-            outcome->finish(joined);
-            return;
-        }
-        net::whenAll({api_.channels(communityId), api_.categories(communityId), api_.members(communityId)},
-                     this, [this, communityId, outcome](const QList<ApiResult>& lists) {
-            for (const auto& r : lists) {
-                if (!r.ok) {
-                    outcome->finish(r);
-                    return;
-                }
+    api_.joinCommunity(communityId)
+        ->then(this, [this, communityId, outcome](const ApiResult& joined) {
+            if (!joined.ok) {
+                outcome->finish(joined);
+                return;
             }
-            api_.community(communityId)->then(this, [this, lists, outcome](const ApiResult& result) {
-                if (!result.ok) {
-                    outcome->finish(result);
-                    return;
-                }
-                using net::json::recordList;
-                const auto members = recordList<net::Member>(lists[2].array());
-                adoptCommunity(net::Community::fromJson(result.object()),
-                               recordList<net::Channel>(lists[0].array()),
-                               recordList<net::Category>(lists[1].array()), &members);
-                outcome->finish(success());
-            });
+            net::whenAll({api_.channels(communityId), api_.categories(communityId),
+                          api_.members(communityId)},
+                         this, [this, communityId, outcome](const QList<ApiResult>& lists) {
+                             for (const auto& r : lists) {
+                                 if (!r.ok) {
+                                     outcome->finish(r);
+                                     return;
+                                 }
+                             }
+                             api_.community(communityId)
+                                 ->then(this, [this, lists, outcome](const ApiResult& result) {
+                                     if (!result.ok) {
+                                         outcome->finish(result);
+                                         return;
+                                     }
+                                     using net::json::recordList;
+                                     const auto members = recordList<net::Member>(lists[2].array());
+                                     adoptCommunity(net::Community::fromJson(result.object()),
+                                                    recordList<net::Channel>(lists[0].array()),
+                                                    recordList<net::Category>(lists[1].array()),
+                                                    &members);
+                                     outcome->finish(success());
+                                 });
+                         });
         });
-    });
     return outcome;
 }
 
 ApiCall* WorkspaceStore::leaveCommunity(const QString& communityId) {
     ApiCall* outcome = newOutcome();
-    api_.leaveCommunity(communityId)->then(this, [this, communityId, outcome](const ApiResult& result) {
-        if (result.ok) {
-            auto ofCommunity = [&](const auto& r) { return r.communityId == communityId; };
-            communities_.removeIf([&](const auto& c) { return c.id == communityId; });
-            channels_.removeIf(ofCommunity);
-            categories_.removeIf(ofCommunity);
-            members_.removeIf(ofCommunity);
-            emit communitiesChanged();
-            emit channelsChanged();
-            emit categoriesChanged();
-            emit membersChanged();
-        }
-        outcome->finish(result);
-    });
+    api_.leaveCommunity(communityId)
+        ->then(this, [this, communityId, outcome](const ApiResult& result) {
+            if (result.ok) {
+                auto ofCommunity = [&](const auto& r) { return r.communityId == communityId; };
+                communities_.removeIf([&](const auto& c) { return c.id == communityId; });
+                channels_.removeIf(ofCommunity);
+                categories_.removeIf(ofCommunity);
+                members_.removeIf(ofCommunity);
+                emit communitiesChanged();
+                emit channelsChanged();
+                emit categoriesChanged();
+                emit membersChanged();
+            }
+            outcome->finish(result);
+        });
     return outcome;
 }
 
 void WorkspaceStore::sendTyping(const QString& channelId) {
     gateway_.send({QStringLiteral("TYPING_START"), QJsonObject{{"channelId", channelId}}});
+}
+
+void WorkspaceStore::sendVoiceLeave() {
+    gateway_.send({QStringLiteral("VOICE_LEAVE"), QJsonObject()});
+}
+
+void WorkspaceStore::forgetConversations() {
+    const ListChange reset{ListChange::Reset};
+    for (const QString& channelId : messages_.keys()) {
+        emit messagesAboutToChange(channelId, reset);
+        messages_.remove(channelId);
+        emit messagesChanged(channelId, reset);
+    }
+    for (const QString& conversationId : dmMessages_.keys()) {
+        emit dmMessagesAboutToChange(conversationId, reset);
+        dmMessages_.remove(conversationId);
+        emit dmMessagesChanged(conversationId, reset);
+    }
 }
 
 // --- changes from views ---
@@ -293,7 +323,8 @@ void WorkspaceStore::setMemberRoles(const QString& communityId, const QString& u
 }
 
 void WorkspaceStore::removeMember(const QString& communityId, const QString& userId) {
-    if (members_.removeIf([&](const auto& m) { return m.communityId == communityId && m.userId == userId; }))
+    if (members_.removeIf(
+            [&](const auto& m) { return m.communityId == communityId && m.userId == userId; }))
         emit membersChanged();
 }
 

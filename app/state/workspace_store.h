@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/gateway/gateway_message.h"
+#include "net/gateway/ready_snapshot.h"
 #include "net/records/channel.h"
 #include "net/records/community.h"
 #include "net/records/direct_message.h"
@@ -8,13 +9,11 @@
 #include "net/records/message.h"
 #include "net/records/voice_state.h"
 #include "state/list_change.h"
-#include "net/gateway/ready_snapshot.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
-
 #include <functional>
 
 namespace tavro::net {
@@ -76,10 +75,16 @@ public:
     net::ApiCall* joinCommunity(const QString& communityId);
     net::ApiCall* leaveCommunity(const QString& communityId);
     void sendTyping(const QString& channelId);
+    // Tells the gateway the user left voice (VOICE_LEAVE).
+    void sendVoiceLeave();
+    // Drops every cached channel history and conversation message list (at
+    // sign-out); each is fetched again when next opened.
+    void forgetConversations();
 
     // --- changes made by views from their own answers ---
     void replaceCommunity(const net::Community& community);
-    void setMemberRoles(const QString& communityId, const QString& userId, const QStringList& roles);
+    void setMemberRoles(const QString& communityId, const QString& userId,
+                        const QStringList& roles);
     void removeMember(const QString& communityId, const QString& userId);
 
     // Applies one gateway message.

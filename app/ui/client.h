@@ -2,23 +2,24 @@
 // Everything the client layer holds for the life of the engine, in the order
 // it is built (and destroyed in reverse): the timer source, the credential
 // store, the service and gateway clients, the session and workspace stores,
-// the router (at the route of the start link, if any), the message alerts and
-// the top-level view's logic.
+// the router (at the route of the start link, if any), the message alerts,
+// the top-level view's logic and the helpers views call.
 #include "host/client_config.h"
 #include "net/api/api_client.h"
 #include "net/api/service_api.h"
 #include "net/gateway/gateway_client.h"
 #include "net/secrets/secret_store.h"
-#include "net/time/qt_timer_source.h"
+#include "net/time/timer_source.h"
 #include "state/session_store.h"
 #include "state/workspace_store.h"
 #include "ui/message_alerts.h"
+#include "ui/remote_images.h"
 #include "ui/root_view_model.h"
 #include "ui/router.h"
 #include "ui/timer_source_handle.h"
+#include "ui/view_rules.h"
 
 #include <QObject>
-
 #include <memory>
 
 namespace tavro::host {
@@ -29,10 +30,13 @@ namespace tavro::ui {
 
 class Client : public QObject {
 public:
+    // The program passes real time and the OS credential store; tests pass
+    // virtual time and a store in memory.
     Client(const host::ClientConfig& config, host::HostApp& host,
-           std::unique_ptr<net::SecretStore> secretStore, QObject* parent);
+           std::unique_ptr<net::TimerSource> timerSource,
+           std::unique_ptr<net::SecretStore> secretStore, QObject* parent = nullptr);
 
-    net::QtTimerSource timers;
+    std::unique_ptr<net::TimerSource> timers;
     std::unique_ptr<net::SecretStore> secrets;
     net::ApiClient api;
     net::ServiceApi service;
@@ -43,6 +47,8 @@ public:
     TimerSourceHandle timerHandle;
     MessageAlerts alerts;
     RootViewModel root;
+    ViewRules rules;
+    RemoteImages images;
 };
 
 } // namespace tavro::ui

@@ -2,6 +2,7 @@ import QtQuick
 import Tavro
 import "theme"
 import "auth"
+import "shell"
 
 // The root view: chooses what fills the window from the current path and the
 // session (Root.view), and starts the client layer once it is shown.
@@ -48,52 +49,9 @@ Rectangle {
         id: emptyPage
         Item {}
     }
-    // Stands in for the application shell until it exists: who is signed in,
-    // and the way out.
     Component {
         id: signedIn
-        AuthScreenFrame {
-            objectName: "signed-in"
-            AuthCard {
-                AuthLogo {}
-                Text {
-                    width: parent.width
-                    text: "Signed in as"
-                    textFormat: Text.PlainText
-                    color: Theme.text3
-                    font.family: Theme.fontMono
-                    font.pixelSize: 12
-                }
-                Text {
-                    objectName: "signed-in-name"
-                    width: parent.width
-                    text: Session.user ? Session.user.displayName : ""
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    color: Theme.text1
-                    font.family: Theme.fontUi
-                    font.pixelSize: 18
-                    font.weight: Font.Bold
-                }
-                Text {
-                    width: parent.width
-                    text: Session.user ? "@" + Session.user.username : ""
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    color: Theme.text2
-                    font.family: Theme.fontMono
-                    font.pixelSize: 13
-                }
-                Gap { size: 24 }
-                Btn {
-                    objectName: "sign-out"
-                    variant: "ghost"
-                    full: true
-                    text: "Sign out"
-                    onClicked: Session.logout()
-                }
-            }
-        }
+        AppShell {}
     }
 
     Component.onCompleted: Root.start()

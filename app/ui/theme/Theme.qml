@@ -151,6 +151,10 @@ QtObject {
     readonly property string fontUi: "Syne"
     readonly property string fontMono: "DM Mono"
     readonly property string fontMsg: "DM Mono"
+    // Emoji shown on their own (icons, reactions): the colour emoji face,
+    // which the text faces' fallbacks would otherwise pass over for a plain
+    // glyph of the same character.
+    readonly property string fontEmoji: "Noto Color Emoji"
     readonly property real msgSize: 13.5
     readonly property real msgGap: 0
     // Running text of the document.

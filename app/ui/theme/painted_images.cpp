@@ -6,7 +6,6 @@
 #include <QQmlEngine>
 #include <QRadialGradient>
 #include <QUrlQuery>
-
 #include <algorithm>
 #include <cmath>
 
@@ -48,8 +47,8 @@ QImage paintShadow(QSizeF box, qreal radius, qreal blur, qreal spread, QColor co
           std::abs(spread) <= kMaxSide))
         return {};
     const qreal margin = spread + 1.5 * blur;
-    const QSize pixels = pixelSize((box.width() + 2 * margin) * scale,
-                                   (box.height() + 2 * margin) * scale);
+    const QSize pixels =
+        pixelSize((box.width() + 2 * margin) * scale, (box.height() + 2 * margin) * scale);
     if (pixels.isEmpty() || !color.isValid()) return {};
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     // The shape is the box grown by the spread; blurring it with a Gaussian
@@ -57,8 +56,8 @@ QImage paintShadow(QSizeF box, qreal radius, qreal blur, qreal spread, QColor co
     // coverage erfc(d / (sigma·√2)) / 2 (exact along straight edges, close at
     // the corners).
     const QSizeF half((box.width() / 2 + spread) * scale, (box.height() / 2 + spread) * scale);
-    const qreal cornerRadius = std::clamp((radius + spread) * scale, 0.0,
-                                          std::min(half.width(), half.height()));
+    const qreal cornerRadius =
+        std::clamp((radius + spread) * scale, 0.0, std::min(half.width(), half.height()));
     const qreal sigma = std::max(blur * scale / 2, 0.01);
     const QPointF centre(pixels.width() / 2.0, pixels.height() / 2.0);
     const qreal alpha = color.alphaF();
@@ -89,7 +88,8 @@ QImage paintGradientBox(QSizeF box, qreal radius, QColor from, QColor to, qreal 
     // diagonal direction (1, 1) / √2.
     const qreal halfLine = (rect.width() + rect.height()) / 4;
     const qreal step = halfLine / M_SQRT2;
-    QLinearGradient gradient(rect.center() - QPointF(step, step), rect.center() + QPointF(step, step));
+    QLinearGradient gradient(rect.center() - QPointF(step, step),
+                             rect.center() + QPointF(step, step));
     gradient.setColorAt(0, from);
     gradient.setColorAt(1, to);
     painter.setPen(Qt::NoPen);
@@ -137,6 +137,25 @@ QImage paintRing(qreal diameter, qreal width, QColor color, QColor arc, qreal sc
 PaintedImageProvider::PaintedImageProvider()
     : QQuickImageProvider(QQuickImageProvider::Image) {}
 
+QImage paintDashedBox(QSizeF box, qreal radius, qreal width, QColor color, qreal scale) {
+    const QSize pixels = pixelSize(box.width() * scale, box.height() * scale);
+    if (pixels.isEmpty() || !color.isValid() || !(width > 0) || width > kMaxSide) return {};
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(color, width * scale);
+    pen.setDashPattern({2, 1.5}); // in pen widths
+    painter.setPen(pen);
+    const qreal inset = width * scale / 2; // the line lies inside the box
+    const QRectF rect =
+        QRectF(QPointF(0, 0), QSizeF(pixels)).adjusted(inset, inset, -inset, -inset);
+    const qreal r =
+        std::clamp(radius * scale - inset, 0.0, std::min(rect.width(), rect.height()) / 2);
+    painter.drawRoundedRect(rect, r, r);
+    return image;
+}
+
 QImage PaintedImageProvider::requestImage(const QString& id, QSize* size,
                                           const QSize& requestedSize) {
     const int mark = id.indexOf(u'?');
@@ -146,7 +165,14 @@ QImage PaintedImageProvider::requestImage(const QString& id, QSize* size,
         return query.queryItemValue(QString::fromLatin1(name)).toDouble();
     };
     QImage image;
-    if (kind == u"shadow" || kind == u"gradient") {
+    if (kind == u"dashed") {
+        const QSizeF box(number("w"), number("h"));
+        const qreal scale = requestedSize.width() > 0 && box.width() > 0
+                                ? requestedSize.width() / box.width()
+                                : 1.0;
+        image = paintDashedBox(box, number("r"), number("width"),
+                               hexColour(query.queryItemValue(QStringLiteral("color"))), scale);
+    } else if (kind == u"shadow" || kind == u"gradient") {
         const QSizeF box(number("w"), number("h"));
         if (kind == u"shadow") {
             const qreal blur = number("blur");

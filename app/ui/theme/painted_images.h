@@ -14,6 +14,8 @@
 //       an ellipse filling the picture, `color` at the centre fading to
 //       transparent at F (0–1) of the radius; drawn small, meant to be
 //       stretched;
+//   image://painted/dashed?w=W&h=H&r=R&width=L&color=AARRGGBB
+//       the dashed outline, L wide, inside a W×H box with corner radius R;
 //   image://painted/ring?d=D&width=W&color=AARRGGBB&arc=AARRGGBB
 //       a ring of diameter D and line width W in `color`, its top quarter
 //       (from 10:30 to 1:30 on a clock) in `arc`.
@@ -40,6 +42,7 @@ void installPaintedImages(QQmlEngine& engine);
 QImage paintShadow(QSizeF box, qreal radius, qreal blur, qreal spread, QColor color, qreal scale);
 QImage paintGradientBox(QSizeF box, qreal radius, QColor from, QColor to, qreal scale);
 QImage paintGlow(QSize pixels, QColor color, qreal fade);
+QImage paintDashedBox(QSizeF box, qreal radius, qreal width, QColor color, qreal scale);
 QImage paintRing(qreal diameter, qreal width, QColor color, QColor arc, qreal scale);
 
 } // namespace tavro::ui

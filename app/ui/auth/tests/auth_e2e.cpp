@@ -16,11 +16,12 @@
 #include "ui/client_setup.h"
 
 #include <QGuiApplication>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
-
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
@@ -39,7 +40,8 @@ struct Failure : std::runtime_error {
 
 class Driver {
 public:
-    explicit Driver(QQuickView& view) : view_(view) {}
+    explicit Driver(QQuickView& view)
+        : view_(view) {}
 
     // The visible items of that name, in the visual tree (delegates of a
     // Repeater are not QObject children of the view).
@@ -48,7 +50,8 @@ public:
         std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
             if (!item->isVisible()) return;
             if (item->objectName() == name) found.append(item);
-            for (QQuickItem* child : item->childItems()) walk(child);
+            for (QQuickItem* child : item->childItems())
+                walk(child);
         };
         if (QQuickItem* root = view_.rootObject()) walk(root);
         return found;
@@ -64,15 +67,34 @@ public:
         return item;
     }
     void awaitText(const QString& name, const QString& text, int ms = 30000) const {
-        if (!QTest::qWaitFor([&] {
-                QQuickItem* item = find(name);
-                return item && item->property("text").toString() == text;
-            }, ms)) {
+        if (!QTest::qWaitFor(
+                [&] {
+                    QQuickItem* item = find(name);
+                    return item && item->property("text").toString() == text;
+                },
+                ms)) {
             QQuickItem* item = find(name);
-            throw Failure(QStringLiteral("%1 shows \"%2\", not \"%3\"")
-                              .arg(name, item ? item->property("text").toString() : "<nothing>", text)
-                              .toStdString());
+            throw Failure(
+                QStringLiteral("%1 shows \"%2\", not \"%3\"")
+                    .arg(name, item ? item->property("text").toString() : "<nothing>", text)
+                    .toStdString());
         }
+    }
+    // The shell shows, its avatar button naming the user.
+    void awaitSignedIn() const {
+        QString shown;
+        const bool named = QTest::qWaitFor(
+            [&] {
+                QQuickItem* avatar = find(QStringLiteral("ctx-avatar-btn"));
+                if (!avatar) return false;
+                shown = QQmlProperty(avatar, QStringLiteral("Accessible.name"), qmlContext(avatar))
+                            .read()
+                            .toString();
+                return shown == displayName;
+            },
+            30000);
+        if (!named)
+            throw Failure(("the shell's avatar button reads \"" + shown + "\"").toStdString());
     }
     void type(const QString& name, const QString& text) const {
         await(name)->setProperty("text", text);
@@ -129,13 +151,14 @@ void verifyAndSignIn(const Driver& ui) {
     ui.type(QStringLiteral("login-email"), email);
     ui.type(QStringLiteral("login-password"), password);
     ui.click(QStringLiteral("login-submit"));
-    ui.awaitText(QStringLiteral("signed-in-name"), displayName);
+    ui.awaitSignedIn();
     if (storedToken().isEmpty()) throw Failure("signed in, but no token in the credential store");
 }
 
 void restartSignedIn(const Driver& ui) {
-    ui.awaitText(QStringLiteral("signed-in-name"), displayName);
-    ui.click(QStringLiteral("sign-out"));
+    ui.awaitSignedIn();
+    ui.click(QStringLiteral("ctx-avatar-btn"));
+    ui.click(QStringLiteral("settings-logout"));
     ui.await(QStringLiteral("login-form"));
     if (!storedToken().isEmpty()) throw Failure("signed out, but the token is still stored");
 }
@@ -168,13 +191,18 @@ int main(int argc, char** argv) {
     Driver driver(*view);
 
     try {
-        if (step == QLatin1String("register")) registerAccount(driver);
-        else if (step == QLatin1String("verify")) verifyAndSignIn(driver);
-        else if (step == QLatin1String("restart")) restartSignedIn(driver);
-        else throw Failure("unknown step " + step.toStdString());
+        if (step == QLatin1String("register"))
+            registerAccount(driver);
+        else if (step == QLatin1String("verify"))
+            verifyAndSignIn(driver);
+        else if (step == QLatin1String("restart"))
+            restartSignedIn(driver);
+        else
+            throw Failure("unknown step " + step.toStdString());
     } catch (const Failure& failure) {
         std::fprintf(stderr, "auth_e2e %s: %s\n", qPrintable(step), failure.what());
-        for (const auto& error : view->errors()) std::fprintf(stderr, "  %s\n", qPrintable(error.toString()));
+        for (const auto& error : view->errors())
+            std::fprintf(stderr, "  %s\n", qPrintable(error.toString()));
         return 1;
     }
     std::printf("auth_e2e %s: ok\n", qPrintable(step));

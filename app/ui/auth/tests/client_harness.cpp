@@ -3,8 +3,8 @@
 #include "ui/client_setup.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlEngine>
-
 #include <chrono>
 
 namespace tavro::ui::test {
@@ -20,8 +20,19 @@ QString pathOfTarget(const QByteArray& target) {
 }
 } // namespace
 
-ClientHarness::ClientHarness()
-    : gateway(QUrl(QStringLiteral("ws://127.0.0.1:9/ws")), timers) {
+namespace {
+host::ClientConfig harnessConfig(const QUrl& origin) {
+    host::ClientConfig config;
+    config.serviceOrigin = origin;
+    config.gatewayUrl = QUrl(QStringLiteral("ws://127.0.0.1:9/ws")); // nothing listens
+    return config;
+}
+} // namespace
+
+ClientHarness::ClientHarness(std::unique_ptr<net::ManualTimerSource> timerSource)
+    : timers(*timerSource)
+    , client(harnessConfig(server.origin()), host, std::move(timerSource),
+             std::make_unique<net::MemorySecretStore>()) {
     server.answer([this](const SeenRequest& request) {
         return replies_.value(pathOfTarget(request.target),
                               ScriptedReply{404, R"({"error":"Not scripted"})"});
@@ -59,13 +70,18 @@ void ClientHarness::setReachable(bool reachable) {
     api.setServiceOrigin(reachable ? server.origin() : ScriptedHttpServer::refusingOrigin());
 }
 
+void ClientHarness::gatewayEvent(const QString& op, const QVariantMap& payload) {
+    client.workspace.handleWSEvent({op, QJsonObject::fromVariantMap(payload)});
+}
+
 void ClientHarness::advance(int ms) {
     timers.advance(std::chrono::milliseconds(ms));
 }
 
 void ClientHarness::reset() {
     // Timers a previous test left pending fire now, not in the next test.
-    for (int i = 0; i < 16 && timers.timeUntilNext(); ++i) timers.advance(*timers.timeUntilNext());
+    for (int i = 0; i < 16 && timers.timeUntilNext(); ++i)
+        timers.advance(*timers.timeUntilNext());
     replies_.clear();
     firstRequest_ = server.requests().size();
     setReachable(true);
@@ -75,12 +91,12 @@ void ClientHarness::reset() {
 }
 
 void registerHarness(ClientHarness& harness) {
-    registerQmlModule({&harness.session, &harness.router, &harness.api, &harness.timerHandle, nullptr});
-    qmlRegisterSingletonType<ClientHarness>("TavroTest", 1, 0, "Service",
-                                            [&harness](QQmlEngine*, QJSEngine*) -> QObject* {
-        QJSEngine::setObjectOwnership(&harness, QJSEngine::CppOwnership);
-        return &harness;
-    });
+    registerQmlModule(harness.client);
+    qmlRegisterSingletonType<ClientHarness>(
+        "TavroTest", 1, 0, "Service", [&harness](QQmlEngine*, QJSEngine*) -> QObject* {
+            QJSEngine::setObjectOwnership(&harness, QJSEngine::CppOwnership);
+            return &harness;
+        });
 }
 
 } // namespace tavro::ui::test

@@ -1,16 +1,10 @@
 #pragma once
 
 #include "gateway_test_server.h"
-#include "scripted_http_server.h"
-
-#include "net/api/api_client.h"
-#include "net/api/service_api.h"
-#include "net/gateway/gateway_client.h"
-#include "net/secrets/secret_store.h"
+#include "host/host_app.h"
 #include "net/time/manual_timer_source.h"
-#include "state/session_store.h"
-#include "ui/router.h"
-#include "ui/timer_source_handle.h"
+#include "scripted_http_server.h"
+#include "ui/client.h"
 
 #include <QHash>
 #include <QObject>
@@ -18,13 +12,15 @@
 
 namespace tavro::ui::test {
 
-// The client's objects for view tests: the real session store, API client
-// and router against a service scripted from QML, with virtual time. Views
-// reach it as the singleton "Service" of the module "TavroTest".
+// The client as the program builds it (ui/client.h) for view tests, against
+// a service scripted from QML, with virtual time, a credential store in
+// memory and a gateway that never connects. Views reach the harness as the
+// singleton "Service" of the module "TavroTest".
 class ClientHarness : public QObject {
     Q_OBJECT
 public:
-    ClientHarness();
+    ClientHarness()
+        : ClientHarness(std::make_unique<net::ManualTimerSource>()) {}
 
     // Answers requests to `path` (the part before any "?") with this status
     // and body until told otherwise. Unscripted paths get 404.
@@ -37,6 +33,8 @@ public:
     Q_INVOKABLE QString lastTarget(const QString& path) const;
     // Makes the service unreachable (connections refused), or reachable again.
     Q_INVOKABLE void setReachable(bool reachable);
+    // Hands the workspace store a gateway message, as the gateway would.
+    Q_INVOKABLE void gatewayEvent(const QString& op, const QVariantMap& payload);
     // Moves virtual time on.
     Q_INVOKABLE void advance(int ms);
     // Fires pending timers, forgets scripts and requests, signs out, clears the session's error
@@ -44,23 +42,23 @@ public:
     Q_INVOKABLE void reset();
 
     net::testing::ScriptedHttpServer server;
-    net::ManualTimerSource timers;
-    net::MemorySecretStore secrets;
-    net::ApiClient api{server.origin(), secrets};
-    net::ServiceApi service{api};
-    net::GatewayClient gateway;
-    state::SessionStore session{service, secrets, gateway};
-    Router router;
-    TimerSourceHandle timerHandle{timers};
+    host::HostApp host{host::HostApp::Services{}};
+    net::ManualTimerSource& timers; // the client's
+    Client client;
+    net::ApiClient& api = client.api;
+    state::SessionStore& session = client.session;
+    state::WorkspaceStore& workspace = client.workspace;
+    Router& router = client.router;
 
 private:
+    explicit ClientHarness(std::unique_ptr<net::ManualTimerSource> timers);
     QList<net::testing::SeenRequest> requestsTo(const QString& path) const;
 
     QHash<QString, net::testing::ScriptedReply> replies_;
     qsizetype firstRequest_ = 0;
 };
 
-// Registers the module "Tavro" with the harness's objects, and "TavroTest".
+// Registers the module "Tavro" with the harness's client, and "TavroTest".
 void registerHarness(ClientHarness& harness);
 
 } // namespace tavro::ui::test

@@ -1,0 +1,90 @@
+import QtQuick
+import Tavro
+import "../theme"
+
+// The channel page: the community's sidebar, the main column with the
+// channel view (or the voice stage of a voice channel), and the member list.
+// On narrow windows the sidebar and the member list are drawers.
+Item {
+    id: page
+    objectName: "channel-page"
+    required property ShellModel shell
+    property bool channelDrawer: false
+    property bool memberDrawer: false
+    // The member list's slot stays empty until the member list exists.
+    readonly property bool hasMemberList: false
+    readonly property bool showMemberList: hasMemberList && !shell.voiceChannel
+
+    function openChannelDrawer() { memberDrawer = false; channelDrawer = true; }
+    function openMemberDrawer() { channelDrawer = false; memberDrawer = true; }
+    function closeDrawers() { channelDrawer = false; memberDrawer = false; }
+
+    Item {
+        id: main
+        objectName: "main-column"
+        x: sidebarSlot.footprint
+        width: page.width - x - memberSlot.footprint
+        height: page.height - (Theme.narrow ? 60 : 0)
+        clip: true
+
+        MobileHeader {
+            id: mobileHeader
+            width: parent.width
+            title: page.shell.channelTitle
+            showMembers: page.showMemberList
+            onOpenSidebar: page.openChannelDrawer()
+            onOpenMembers: page.openMemberDrawer()
+        }
+        Loader {
+            id: view
+            objectName: page.shell.voiceChannel ? "voice-stage-slot" : "channel-view-slot"
+            y: mobileHeader.height
+            width: parent.width
+            height: parent.height - y
+            sourceComponent: page.shell.voiceChannel ? voiceStage : channelView
+        }
+    }
+
+    Backdrop {
+        anchors.fill: parent
+        shown: page.channelDrawer || page.memberDrawer
+        onCloseRequested: page.closeDrawers()
+    }
+
+    DrawerSlot {
+        id: sidebarSlot
+        open: page.channelDrawer
+        visible: sidebar.model.known
+        ChannelSidebar {
+            id: sidebar
+            anchors.fill: parent
+            shell: page.shell
+            open: page.channelDrawer
+            onCloseRequested: page.channelDrawer = false
+        }
+    }
+
+    DrawerSlot {
+        id: memberSlot
+        rightEdge: true
+        open: page.memberDrawer
+        visible: page.showMemberList
+        wideWidth: Theme.memW
+        maxDrawerWidth: 280
+    }
+
+    Component {
+        id: channelView
+        Rectangle {
+            objectName: "chat-area"
+            color: Theme.bgBase
+        }
+    }
+    Component {
+        id: voiceStage
+        Rectangle {
+            objectName: "voice-view"
+            color: Theme.bgBase
+        }
+    }
+}

@@ -1,0 +1,54 @@
+.pragma library
+// The sample workspace of the shell's tests and pictures: Maya Lin, owner of
+// "Ink Lab", with two more communities, six members and a conversation.
+
+function user(id, username, displayName, status, extra) {
+    return Object.assign({ id: id, username: username, displayName: displayName, avatarUrl: null,
+                           status: status, bio: null, customStatus: null, usernameColor: null }, extra || {});
+}
+
+const maya = user("u1", "maya", "Maya Lin", "online");
+const jonas = user("u2", "jonas", "Jonas Berg", "online");
+const priya = user("u3", "priya", "Priya Nair", "idle", { usernameColor: "#f08fc0" });
+const tomas = user("u4", "tomas", "Tomás Ruiz", "online", { customStatus: "Sketching wireframes" });
+const ana = user("u5", "ana", "Ana Sousa", "dnd");
+const kai = user("u6", "kai", "Kai Müller", "offline");
+
+function member(u, community, roles) {
+    return { userId: u.id, communityId: community, roles: roles || [], nickname: null, user: u };
+}
+
+const ready = {
+    communities: [
+        { id: "c1", name: "Ink Lab", description: "", isPublic: true, iconUrl: null, ownerId: "u1" },
+        { id: "c2", name: "Retro Synths", description: "", isPublic: true, iconUrl: null, ownerId: "u2" },
+        { id: "c3", name: "Book Nook", description: "", isPublic: false, iconUrl: null, ownerId: "u3" }
+    ],
+    channels: [
+        { id: "ch1", communityId: "c1", name: "general", type: "text", categoryId: null, position: 0,
+          topic: "Say hi and share what you are working on this week" },
+        { id: "ch2", communityId: "c1", name: "announcements", type: "announcement", categoryId: null, position: 1 },
+        { id: "ch3", communityId: "c1", name: "lounge", type: "voice", categoryId: null, position: 2 },
+        { id: "ch4", communityId: "c1", name: "show-and-tell", type: "text", categoryId: "k1", position: 0 },
+        { id: "ch5", communityId: "c1", name: "feedback", type: "text", categoryId: "k1", position: 1 },
+        { id: "ch6", communityId: "c2", name: "patches", type: "text", categoryId: null, position: 0 },
+        { id: "ch7", communityId: "c3", name: "reading", type: "voice", categoryId: null, position: 0 }
+    ],
+    categories: [ { id: "k1", communityId: "c1", name: "Projects", position: 0 } ],
+    members: [
+        member(maya, "c1"), member(jonas, "c1", ["mod"]), member(priya, "c1"), member(tomas, "c1"),
+        member(ana, "c1"), member(kai, "c1"),
+        member(maya, "c2"), member(jonas, "c2"), member(maya, "c3"), member(priya, "c3")
+    ],
+    dmConvs: [
+        { id: "u1:u2", participantIds: ["u1", "u2"], participants: [maya, jonas],
+          lastMessage: { id: "d1", authorId: "u2", author: jonas, content: "See you in the lounge?",
+                         createdAt: "2026-12-15T09:30:00.000Z" } }
+    ],
+    voiceStates: [
+        { userId: "u1", channelId: "ch3", isMuted: true, user: maya },
+        { userId: "u2", channelId: "ch3", isMuted: false, user: jonas }
+    ]
+};
+
+const loginAnswer = JSON.stringify({ token: "t0k3n", user: maya });

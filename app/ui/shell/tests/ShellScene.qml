@@ -1,0 +1,35 @@
+import QtQuick
+import "InkLab.js" as InkLab
+import Tavro
+import TavroTest
+import "tavro-ui:/shell"
+import "tavro-ui:/theme"
+
+// The application shell signed in as Maya Lin on the sample workspace, at
+// `path`, for the view tests and shell_snapshot.
+Item {
+    id: scene
+    property string path: "/channels/c1/ch1"
+    property var ready: InkLab.ready
+    readonly property alias shell: loader.item
+    readonly property bool signedIn: Session.signedIn
+
+    function start() {
+        Service.reply("/api/auth/login", 200, InkLab.loginAnswer);
+        Session.login("maya@example.com", "hunter22");
+    }
+    onSignedInChanged: {
+        if (!signedIn) return;
+        Service.gatewayEvent("READY", scene.ready);
+        Router.replace(scene.path);
+        loader.sourceComponent = shellComponent;
+    }
+
+    Binding {
+        target: Theme
+        property: "windowWidth"
+        value: scene.width
+    }
+    Component { id: shellComponent; AppShell {} }
+    Loader { id: loader; anchors.fill: parent }
+}

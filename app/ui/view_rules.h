@@ -1,0 +1,51 @@
+#pragma once
+
+#include "net/records/channel.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <optional>
+
+namespace tavro::net {
+class TimerSource;
+}
+
+namespace tavro::ui {
+
+// The initials of a name: the first character of each of its first two
+// words (split at runs of white space), upper-cased. "general chat room"
+// gives "GC"; an empty or blank name gives "".
+QString initials(const QString& name);
+
+// How long ago something happened, shortly: "now" under a minute, then
+// whole minutes + "m", whole hours + "h", whole days + "d". A time in the
+// future reads "now".
+QString shortRelativeAge(qint64 elapsedMs);
+
+// The channel a community opens on: its first "text" channel in store
+// order, else its first channel of any type, else none.
+std::optional<net::Channel> firstChannelOf(const QList<net::Channel>& channels,
+                                           const QString& communityId);
+// Its first "text" channel in store order, without the fallback.
+std::optional<net::Channel> firstTextChannelOf(const QList<net::Channel>& channels,
+                                               const QString& communityId);
+
+// The rules above for views, on the client's clock.
+class ViewRules : public QObject {
+    Q_OBJECT
+public:
+    explicit ViewRules(net::TimerSource& timers, QObject* parent = nullptr)
+        : QObject(parent)
+        , timers_(timers) {}
+
+    Q_INVOKABLE QString initials(const QString& name) const { return ui::initials(name); }
+    // The short relative age of a time, now; "" for an invalid time.
+    Q_INVOKABLE QString shortAge(const QDateTime& time) const;
+
+private:
+    net::TimerSource& timers_;
+};
+
+} // namespace tavro::ui
