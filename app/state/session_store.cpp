@@ -25,7 +25,10 @@ std::optional<net::User> userFrom(const QJsonValue& value) {
 
 SessionStore::SessionStore(net::ServiceApi& api, net::SecretStore& secrets,
                            net::GatewayClient& gateway, QObject* parent)
-    : QObject(parent), api_(api), secrets_(secrets), gateway_(gateway) {}
+    : QObject(parent)
+    , api_(api)
+    , secrets_(secrets)
+    , gateway_(gateway) {}
 
 QVariant SessionStore::userValue() const {
     return user_ ? QVariant::fromValue(*user_) : QVariant();
@@ -123,7 +126,9 @@ void SessionStore::updateUser(const QVariant& user) {
     if (const auto parsed = userFrom(json)) updateUser(*parsed);
 }
 
-void SessionStore::clearError() { setError({}); }
+void SessionStore::clearError() {
+    setError({});
+}
 
 void SessionStore::setLoading(bool loading) {
     if (loading_ == loading) return;

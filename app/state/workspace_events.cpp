@@ -1,10 +1,9 @@
 // The event reducer: one rule per gateway operation, each one change.
-#include "state/workspace_store.h"
-
 #include "net/api/api_call.h"
 #include "net/api/service_api.h"
 #include "net/records/json_fields.h"
 #include "net/time/timer_source.h"
+#include "state/workspace_store.h"
 
 #include <chrono>
 
@@ -19,6 +18,8 @@ void WorkspaceStore::handleWSEvent(const net::GatewayMessage& message) {
         {QStringLiteral("MESSAGE_CREATE"), &WorkspaceStore::onMessageCreate},
         {QStringLiteral("MESSAGE_UPDATE"), &WorkspaceStore::onMessageUpdate},
         {QStringLiteral("MESSAGE_DELETE"), &WorkspaceStore::onMessageDelete},
+        {QStringLiteral("REACTION_ADD"), &WorkspaceStore::onReactionAdd},
+        {QStringLiteral("REACTION_REMOVE"), &WorkspaceStore::onReactionRemove},
         {QStringLiteral("DM_MESSAGE_CREATE"), &WorkspaceStore::onDmMessageCreate},
         {QStringLiteral("PRESENCE_UPDATE"), &WorkspaceStore::onPresenceUpdate},
         {QStringLiteral("TYPING_START"), &WorkspaceStore::onTypingStart},
@@ -30,47 +31,44 @@ void WorkspaceStore::handleWSEvent(const net::GatewayMessage& message) {
     };
     if (message.op == QLatin1String("READY")) {
         setReady(message.ready ? *message.ready : net::ReadySnapshot::fromJson(message.d));
-    } else if (message.op == QLatin1String("REACTION_ADD")) {
-        onReaction(message.d, true);
-    } else if (message.op == QLatin1String("REACTION_REMOVE")) {
-        onReaction(message.d, false);
     } else if (auto rule = rules.value(message.op)) {
         (this->*rule)(message.d);
     }
 }
 
+bool WorkspaceStore::holdWhileFetching(const QString& channelId, Rule rule, const QJsonObject& d) {
+    if (!fetching_.contains(channelId) || channelMessages_.contains(channelId)) return false;
+    held_[channelId].append({rule, d});
+    return true;
+}
+
 void WorkspaceStore::onMessageCreate(const QJsonObject& d) {
     auto message = net::Message::fromJson(d);
-    auto it = messages_.find(message.channelId);
-    if (it == messages_.end()) return; // the history fetched on opening holds it
-    const ListChange change{ListChange::Append, int(it->size())};
-    emit messagesAboutToChange(message.channelId, change);
-    it->append(std::move(message));
-    emit messagesChanged(it.key(), change);
+    if (holdWhileFetching(message.channelId, &WorkspaceStore::onMessageCreate, d)) return;
+    // Without a history the fetch on opening brings the message; a message
+    // already there came with a fetch.
+    if (!channelMessages_.contains(message.channelId) ||
+        channelMessages_.holds(message.channelId, message.id))
+        return;
+    const QString channelId = message.channelId;
+    channelMessages_.append(channelId, std::move(message));
 }
 
 void WorkspaceStore::onMessageUpdate(const QJsonObject& d) {
     auto message = net::Message::fromJson(d);
-    const auto* history = messages(message.channelId);
-    if (!history || message.id.isEmpty()) return;
-    for (int i = 0; i < history->size(); ++i) {
-        if (history->at(i).id == message.id)
-            replaceMessageAt(message.channelId, i, message, ListChange::Whole);
-    }
+    if (holdWhileFetching(message.channelId, &WorkspaceStore::onMessageUpdate, d)) return;
+    const int at =
+        message.id.isEmpty() ? -1 : channelMessages_.indexOf(message.channelId, message.id);
+    if (at >= 0) channelMessages_.replaceAt(message.channelId, at, message, ListChange::Whole);
 }
 
 void WorkspaceStore::onMessageDelete(const QJsonObject& d) {
     const QString id = json::id(d, "id");
     const QString channelId = json::id(d, "channelId");
-    auto it = messages_.find(channelId);
-    if (it == messages_.end() || id.isEmpty()) return;
-    for (int i = int(it->size()) - 1; i >= 0; --i) {
-        if (it->at(i).id != id) continue;
-        const ListChange change{ListChange::Remove, i};
-        emit messagesAboutToChange(channelId, change);
-        it->removeAt(i);
-        emit messagesChanged(channelId, change);
-    }
+    if (holdWhileFetching(channelId, &WorkspaceStore::onMessageDelete, d)) return;
+    if (id.isEmpty()) return;
+    for (int at; (at = channelMessages_.indexOf(channelId, id)) >= 0;)
+        channelMessages_.removeAt(channelId, at);
 }
 
 void WorkspaceStore::onReaction(const QJsonObject& d, bool add) {
@@ -78,34 +76,39 @@ void WorkspaceStore::onReaction(const QJsonObject& d, bool add) {
     const QString messageId = json::id(d, "messageId");
     const QString userId = json::id(d, "userId");
     const QString emoji = json::text(d, "emoji");
-    const auto* history = messages(channelId);
-    if (!history || messageId.isEmpty() || userId.isEmpty() || emoji.isEmpty()) return;
-    for (int i = 0; i < history->size(); ++i) {
-        if (history->at(i).id != messageId) continue;
-        net::Message changed = history->at(i);
-        auto reaction = std::find_if(changed.reactions.begin(), changed.reactions.end(),
-                                     [&](const auto& r) { return r.emoji == emoji; });
-        if (add) {
-            if (reaction != changed.reactions.end()) reaction->userIds.append(userId);
-            else changed.reactions.append({emoji, {userId}});
-        } else {
-            if (reaction != changed.reactions.end()) reaction->userIds.removeAll(userId);
-            changed.reactions.removeIf([](const auto& r) { return r.userIds.isEmpty(); });
-        }
-        replaceMessageAt(channelId, i, std::move(changed), ListChange::Reactions);
+    if (holdWhileFetching(
+            channelId, add ? &WorkspaceStore::onReactionAdd : &WorkspaceStore::onReactionRemove, d))
         return;
+    const int at = messageId.isEmpty() ? -1 : channelMessages_.indexOf(channelId, messageId);
+    if (at < 0 || userId.isEmpty() || emoji.isEmpty()) return;
+    net::Message changed = messages(channelId)->at(at);
+    auto reaction = std::find_if(changed.reactions.begin(), changed.reactions.end(),
+                                 [&](const auto& r) { return r.emoji == emoji; });
+    const bool present = reaction != changed.reactions.end() && reaction->userIds.contains(userId);
+    if (add == present) return; // a fetched history may hold it already
+    if (add) {
+        if (reaction != changed.reactions.end())
+            reaction->userIds.append(userId);
+        else
+            changed.reactions.append({emoji, {userId}});
+    } else {
+        reaction->userIds.removeAll(userId);
+        changed.reactions.removeIf([](const auto& r) { return r.userIds.isEmpty(); });
     }
+    channelMessages_.replaceAt(channelId, at, std::move(changed), ListChange::Reactions);
 }
 
 void WorkspaceStore::onDmMessageCreate(const QJsonObject& d) {
     const auto conv = net::DmConversation::fromJson(json::object(d, "conv"));
     const auto message = net::DmMessage::fromJson(json::object(d, "message"));
     if (conv.id.isEmpty()) return;
-    appendDmMessage(conv.id, message);
+    if (!directMessages_.holds(conv.id, message.id)) directMessages_.append(conv.id, message);
     auto listed = std::find_if(dmConvs_.begin(), dmConvs_.end(),
                                [&](const auto& c) { return c.id == conv.id; });
-    if (listed != dmConvs_.end()) listed->lastMessage = message;
-    else dmConvs_.append(conv);
+    if (listed != dmConvs_.end())
+        listed->lastMessage = message;
+    else
+        dmConvs_.append(conv);
     emit dmConvsChanged();
 }
 
@@ -151,7 +154,8 @@ void WorkspaceStore::onMemberJoin(const QJsonObject& d) {
     const QString communityId = json::id(d, "communityId");
     auto member = net::Member::fromJson(json::object(d, "member"));
     if (communityId.isEmpty() || member.userId.isEmpty()) return;
-    members_.removeIf([&](const auto& m) { return m.communityId == communityId && m.userId == member.userId; });
+    members_.removeIf(
+        [&](const auto& m) { return m.communityId == communityId && m.userId == member.userId; });
     const QString userId = member.userId;
     members_.append(std::move(member));
     emit membersChanged();
@@ -159,16 +163,16 @@ void WorkspaceStore::onMemberJoin(const QJsonObject& d) {
 }
 
 void WorkspaceStore::fetchOwnJoin(const QString& communityId) {
-    net::whenAll({api_.channels(communityId), api_.categories(communityId), api_.community(communityId)},
-                 this, [this](const QList<ApiResult>& results) {
-        for (const auto& r : results) {
-            if (!r.ok) return;
-        }
-        adoptCommunity(net::Community::fromJson(results[2].object()),
-                       json::recordList<net::Channel>(results[0].array()),
-                       json::recordList<net::Category>(results[1].array()),
-                       nullptr);
-    });
+    net::whenAll(
+        {api_.channels(communityId), api_.categories(communityId), api_.community(communityId)},
+        this, [this](const QList<ApiResult>& results) {
+            for (const auto& r : results) {
+                if (!r.ok) return;
+            }
+            adoptCommunity(net::Community::fromJson(results[2].object()),
+                           json::recordList<net::Channel>(results[0].array()),
+                           json::recordList<net::Category>(results[1].array()), nullptr);
+        });
 }
 
 void WorkspaceStore::onMemberLeave(const QJsonObject& d) {

@@ -27,14 +27,9 @@ WorkspaceStore::WorkspaceStore(net::ServiceApi& api, net::GatewayClient& gateway
 
 WorkspaceStore::~WorkspaceStore() = default;
 
-const QList<net::Message>* WorkspaceStore::messages(const QString& channelId) const {
-    auto it = messages_.constFind(channelId);
-    return it == messages_.cend() ? nullptr : &*it;
-}
-
-const QList<net::DmMessage>* WorkspaceStore::dmMessages(const QString& conversationId) const {
-    auto it = dmMessages_.constFind(conversationId);
-    return it == dmMessages_.cend() ? nullptr : &*it;
+bool WorkspaceStore::hasOlderMessages(const QString& channelId) const {
+    const auto* history = messages(channelId);
+    return history && !history->isEmpty() && !noOlder_.contains(channelId);
 }
 
 net::PresenceStatus WorkspaceStore::presenceOf(const net::User& user) const {
@@ -87,58 +82,75 @@ void WorkspaceStore::setReady(net::ReadySnapshot snapshot) {
     emit dmConvsChanged();
     emit voiceStatesChanged();
     emit presenceChanged();
-}
 
-// --- message caches ---
-
-void WorkspaceStore::setChannelHistory(const QString& channelId, QList<net::Message> history) {
-    const ListChange change{ListChange::Reset};
-    emit messagesAboutToChange(channelId, change);
-    messages_.insert(channelId, std::move(history));
-    emit messagesChanged(channelId, change);
-}
-
-void WorkspaceStore::replaceMessageAt(const QString& channelId, int index, net::Message message,
-                                      ListChange::Part part) {
-    const ListChange change{ListChange::Replace, index, part};
-    emit messagesAboutToChange(channelId, change);
-    messages_[channelId][index] = std::move(message);
-    emit messagesChanged(channelId, change);
-}
-
-void WorkspaceStore::setDmHistory(const QString& conversationId, QList<net::DmMessage> history) {
-    const ListChange change{ListChange::Reset};
-    emit dmMessagesAboutToChange(conversationId, change);
-    dmMessages_.insert(conversationId, std::move(history));
-    emit dmMessagesChanged(conversationId, change);
-}
-
-void WorkspaceStore::appendDmMessage(const QString& conversationId, const net::DmMessage& message) {
-    auto it = dmMessages_.find(conversationId);
-    if (it == dmMessages_.end()) {
-        setDmHistory(conversationId, {message});
-        return;
+    // Whatever happened while the gateway was away is missing from the
+    // cached histories: each is fetched again and merged when next opened.
+    if (!channelMessages_.isEmpty() || !directMessages_.isEmpty()) {
+        for (const QString& channelId : channelMessages_.keys())
+            stale_.insert(channelId);
+        emit resynced();
     }
-    const ListChange change{ListChange::Append, int(it->size())};
-    emit dmMessagesAboutToChange(conversationId, change);
-    it->append(message);
-    emit dmMessagesChanged(conversationId, change);
 }
 
 // --- actions ---
 
 ApiCall* WorkspaceStore::loadMessages(const QString& channelId) {
     ApiCall* outcome = newOutcome();
-    if (messages_.contains(channelId)) {
+    if (channelMessages_.contains(channelId) && !stale_.contains(channelId)) {
         finishSoon(outcome, success());
         return outcome;
     }
-    api_.messages(channelId)->then(this, [this, channelId, outcome](const ApiResult& result) {
-        if (result.ok) {
-            setChannelHistory(channelId, net::json::recordList<net::Message>(result.array()));
-        }
-        outcome->finish(result);
+    if (auto waiting = fetching_.find(channelId); waiting != fetching_.end()) {
+        waiting->append(outcome);
+        return outcome;
+    }
+    fetching_.insert(channelId, {outcome});
+    const quint64 generation = cacheGeneration_;
+    api_.messages(channelId)->then(this, [this, channelId, generation](const ApiResult& result) {
+        if (generation != cacheGeneration_) return; // signed out meanwhile
+        finishFetch(channelId, result);
     });
+    return outcome;
+}
+
+void WorkspaceStore::finishFetch(const QString& channelId, const ApiResult& result) {
+    const QList<ApiCall*> waiting = fetching_.take(channelId);
+    const auto held = held_.take(channelId);
+    if (result.ok) {
+        channelMessages_.merge(channelId, net::json::recordList<net::Message>(result.array()));
+        stale_.remove(channelId);
+        for (const auto& [rule, d] : held)
+            (this->*rule)(d);
+        emit olderMessagesChanged(channelId);
+    }
+    for (ApiCall* call : waiting)
+        call->finish(result);
+}
+
+ApiCall* WorkspaceStore::loadOlderMessages(const QString& channelId) {
+    ApiCall* outcome = newOutcome();
+    const auto* history = messages(channelId);
+    if (!hasOlderMessages(channelId) || fetchingOlder_.contains(channelId)) {
+        finishSoon(outcome, success());
+        return outcome;
+    }
+    fetchingOlder_.insert(channelId);
+    emit olderMessagesChanged(channelId);
+    const quint64 generation = cacheGeneration_;
+    api_.messages(channelId, history->first().id, olderPageSize)
+        ->then(this, [this, channelId, outcome, generation](const ApiResult& result) {
+            if (generation != cacheGeneration_) return outcome->finish(result);
+            fetchingOlder_.remove(channelId);
+            if (result.ok && messages(channelId)) {
+                auto page = net::json::recordList<net::Message>(result.array());
+                if (page.size() < olderPageSize) noOlder_.insert(channelId);
+                page.removeIf(
+                    [&](const auto& m) { return channelMessages_.holds(channelId, m.id); });
+                channelMessages_.insert(channelId, 0, std::move(page));
+            }
+            emit olderMessagesChanged(channelId);
+            outcome->finish(result);
+        });
     return outcome;
 }
 
@@ -149,7 +161,9 @@ ApiCall* WorkspaceStore::loadDM(const QString& otherUserId) {
             const QJsonObject answer = result.object();
             const auto conv = net::DmConversation::fromJson(net::json::object(answer, "conv"));
             if (!conv.id.isEmpty()) {
-                setDmHistory(conv.id, net::json::recordList<net::DmMessage>(answer, "messages"));
+                // Merged, not replaced: messages that arrived meanwhile stay.
+                directMessages_.merge(conv.id,
+                                      net::json::recordList<net::DmMessage>(answer, "messages"));
                 const bool listed = std::any_of(dmConvs_.cbegin(), dmConvs_.cend(),
                                                 [&](const auto& c) { return c.id == conv.id; });
                 if (!listed) {
@@ -166,6 +180,24 @@ ApiCall* WorkspaceStore::loadDM(const QString& otherUserId) {
 ApiCall* WorkspaceStore::sendMessage(const QString& channelId, const QString& content,
                                      const QString& replyToId) {
     return api_.sendMessage(channelId, content, replyToId);
+}
+
+ApiCall* WorkspaceStore::editMessage(const QString& channelId, const QString& messageId,
+                                     const QString& content) {
+    return api_.editMessage(channelId, messageId, content);
+}
+
+ApiCall* WorkspaceStore::deleteMessage(const QString& channelId, const QString& messageId) {
+    return api_.deleteMessage(channelId, messageId);
+}
+
+ApiCall* WorkspaceStore::addReaction(const QString& channelId, const QString& messageId, const QString& emoji) {
+    return api_.addReaction(channelId, messageId, emoji);
+}
+
+ApiCall* WorkspaceStore::removeReaction(const QString& channelId, const QString& messageId,
+                                        const QString& emoji) {
+    return api_.removeReaction(channelId, messageId, emoji);
 }
 
 ApiCall* WorkspaceStore::sendDM(const QString& otherUserId, const QString& content) {
@@ -285,17 +317,19 @@ void WorkspaceStore::sendVoiceLeave() {
 }
 
 void WorkspaceStore::forgetConversations() {
-    const ListChange reset{ListChange::Reset};
-    for (const QString& channelId : messages_.keys()) {
-        emit messagesAboutToChange(channelId, reset);
-        messages_.remove(channelId);
-        emit messagesChanged(channelId, reset);
-    }
-    for (const QString& conversationId : dmMessages_.keys()) {
-        emit dmMessagesAboutToChange(conversationId, reset);
-        dmMessages_.remove(conversationId);
-        emit dmMessagesChanged(conversationId, reset);
-    }
+    ++cacheGeneration_; // answers to requests sent before now are dropped
+    for (const QString& channelId : channelMessages_.keys())
+        channelMessages_.forget(channelId);
+    for (const QString& conversationId : directMessages_.keys())
+        directMessages_.forget(conversationId);
+    const auto waiting = std::exchange(fetching_, {});
+    for (const auto& calls : waiting)
+        for (ApiCall* call : calls)
+            finishSoon(call, {false, {}, QStringLiteral("Signed out"), 0});
+    held_.clear();
+    stale_.clear();
+    noOlder_.clear();
+    fetchingOlder_.clear();
 }
 
 // --- changes from views ---

@@ -8,11 +8,12 @@
 #include "net/records/member.h"
 #include "net/records/message.h"
 #include "net/records/voice_state.h"
-#include "state/list_change.h"
+#include "state/message_cache.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -33,10 +34,18 @@ namespace tavro::state {
 // new value of each field it touches and then notifies once per field. The
 // message caches notify per channel, before and after each change, so list
 // models can make one precise call (an appended message is one insertion).
+//
+// Histories are fetched when first opened and kept. Events for a channel
+// whose first fetch is on its way are held and applied once it arrives; after
+// a re-identification (a READY while histories are cached) every cached
+// history is out of date: the next opening fetches it again and merges it by
+// message id, so nothing shown moves or vanishes but by its own event.
 class WorkspaceStore : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 typingLifetimeMs = 5000;
+    // Messages per page of older history.
+    static constexpr int olderPageSize = 50;
 
     // signedInUserId reads the session's user at the moment it is called.
     WorkspaceStore(net::ServiceApi& api, net::GatewayClient& gateway, net::TimerSource& timers,
@@ -53,8 +62,20 @@ public:
     const QHash<QString, net::PresenceStatus>& presence() const { return presence_; }
     const QHash<QString, QHash<QString, qint64>>& typing() const { return typing_; }
     // The cached history of a channel, or nullptr when it was never fetched.
-    const QList<net::Message>* messages(const QString& channelId) const;
-    const QList<net::DmMessage>* dmMessages(const QString& conversationId) const;
+    const QList<net::Message>* messages(const QString& channelId) const {
+        return channelMessages_.find(channelId);
+    }
+    const QList<net::DmMessage>* dmMessages(const QString& conversationId) const {
+        return directMessages_.find(conversationId);
+    }
+    // The caches themselves, for list models.
+    const MessageCache<net::Message>& channelMessages() const { return channelMessages_; }
+    const MessageCache<net::DmMessage>& directMessages() const { return directMessages_; }
+    // Older messages than the cached ones may exist / are being fetched.
+    bool hasOlderMessages(const QString& channelId) const;
+    bool loadingOlderMessages(const QString& channelId) const {
+        return fetchingOlder_.contains(channelId);
+    }
 
     // The presence to show: the store's entry, else the record's own status.
     net::PresenceStatus presenceOf(const net::User& user) const;
@@ -64,10 +85,17 @@ public:
     // --- actions --- (each returns a call that finishes with the outcome)
     void setReady(net::ReadySnapshot snapshot);
     net::ApiCall* loadMessages(const QString& channelId);
+    // The page before the oldest cached message of an opened channel.
+    net::ApiCall* loadOlderMessages(const QString& channelId);
     net::ApiCall* loadDM(const QString& otherUserId);
     net::ApiCall* sendMessage(const QString& channelId, const QString& content,
                               const QString& replyToId = {});
     net::ApiCall* sendDM(const QString& otherUserId, const QString& content);
+    // Writes to a message; their effect arrives as the gateway's event.
+    net::ApiCall* editMessage(const QString& channelId, const QString& messageId, const QString& content);
+    net::ApiCall* deleteMessage(const QString& channelId, const QString& messageId);
+    net::ApiCall* addReaction(const QString& channelId, const QString& messageId, const QString& emoji);
+    net::ApiCall* removeReaction(const QString& channelId, const QString& messageId, const QString& emoji);
     net::ApiCall* createCommunity(const QString& name, const QString& description, bool isPublic,
                                   const QString& iconUrl = {});
     net::ApiCall* createChannel(const QString& communityId, const QString& name,
@@ -99,16 +127,18 @@ signals:
     void voiceStatesChanged();
     void presenceChanged();
     void typingChanged(const QString& channelId);
-    void messagesAboutToChange(const QString& channelId, tavro::state::ListChange change);
-    void messagesChanged(const QString& channelId, tavro::state::ListChange change);
-    void dmMessagesAboutToChange(const QString& conversationId, tavro::state::ListChange change);
-    void dmMessagesChanged(const QString& conversationId, tavro::state::ListChange change);
+    // A READY came while histories were cached: open views fetch theirs again.
+    void resynced();
+    // hasOlderMessages or loadingOlderMessages changed for the channel.
+    void olderMessagesChanged(const QString& channelId);
 
 private:
     // Reducer rules, one per operation.
     void onMessageCreate(const QJsonObject& d);
     void onMessageUpdate(const QJsonObject& d);
     void onMessageDelete(const QJsonObject& d);
+    void onReactionAdd(const QJsonObject& d) { onReaction(d, true); }
+    void onReactionRemove(const QJsonObject& d) { onReaction(d, false); }
     void onReaction(const QJsonObject& d, bool add);
     void onDmMessageCreate(const QJsonObject& d);
     void onPresenceUpdate(const QJsonObject& d);
@@ -121,12 +151,11 @@ private:
     void fetchOwnJoin(const QString& communityId);
     void expireTyping(const QString& channelId, const QString& userId);
 
-    // Message cache edits with their notifications.
-    void setChannelHistory(const QString& channelId, QList<net::Message> history);
-    void replaceMessageAt(const QString& channelId, int index, net::Message message,
-                          ListChange::Part part);
-    void setDmHistory(const QString& conversationId, QList<net::DmMessage> history);
-    void appendDmMessage(const QString& conversationId, const net::DmMessage& message);
+    using Rule = void (WorkspaceStore::*)(const QJsonObject&);
+    // Holds a channel event while the channel's first fetch is on its way;
+    // false when the event can be applied now.
+    bool holdWhileFetching(const QString& channelId, Rule rule, const QJsonObject& d);
+    void finishFetch(const QString& channelId, const net::ApiResult& result);
 
     // Replaces one community's channels, categories and (optionally) members
     // with fetched lists, adding the community when it is not listed.
@@ -144,9 +173,17 @@ private:
     QList<net::Channel> channels_;
     QList<net::Category> categories_;
     QList<net::Member> members_;
-    QHash<QString, QList<net::Message>> messages_;
+    MessageCache<net::Message> channelMessages_;
     QList<net::DmConversation> dmConvs_;
-    QHash<QString, QList<net::DmMessage>> dmMessages_;
+    MessageCache<net::DmMessage> directMessages_;
+    // Channels whose history is being fetched, with the outcomes waiting for
+    // it and the events held until it is in.
+    QHash<QString, QList<net::ApiCall*>> fetching_;
+    QHash<QString, QList<std::pair<Rule, QJsonObject>>> held_;
+    QSet<QString> stale_;         // cached histories to fetch again when next opened
+    QSet<QString> noOlder_;       // channels whose oldest message is cached
+    QSet<QString> fetchingOlder_; // channels whose older page is on its way
+    quint64 cacheGeneration_ = 0; // counts forgetConversations()
     QList<net::VoiceState> voiceStates_;
     QHash<QString, net::PresenceStatus> presence_;
     QHash<QString, QHash<QString, qint64>> typing_;

@@ -9,7 +9,7 @@
 #include "net/secrets/secret_store.h"
 #include "net/time/manual_timer_source.h"
 #include "scripted_http_server.h"
-#include "state/models/message_list_model.h"
+#include "state/models/conversation_model.h"
 #include "state/models/workspace_models.h"
 #include "state/workspace_store.h"
 
@@ -18,7 +18,6 @@
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -36,7 +35,8 @@ Stats stats(std::vector<double> v) {
     return {v[v.size() / 2], v.front(), v.back()};
 }
 
-void print(const char* figure, Stats s, const char* unit, const char* baseline = "", double base = 0) {
+void print(const char* figure, Stats s, const char* unit, const char* baseline = "",
+           double base = 0) {
     std::printf("%s\t%.3f\t%.3f\t%.3f\t%s\t%s\t%s\n", figure, s.median, s.min, s.max, unit,
                 base > 0 ? QByteArray::number(s.median / base, 'f', 2).constData() : "", baseline);
 }
@@ -45,7 +45,9 @@ QJsonObject message(int i, const QString& channel) {
     return {{"id", QString::number(1'000'000 + i)},
             {"channelId", channel},
             {"authorId", "u" + QString::number(i % 50)},
-            {"author", QJsonObject{{"id", "u" + QString::number(i % 50)}, {"username", "user"}, {"displayName", "User"}}},
+            {"author", QJsonObject{{"id", "u" + QString::number(i % 50)},
+                                   {"username", "user"},
+                                   {"displayName", "User"}}},
             {"content", "A message of ordinary length, about as long as people write them."},
             {"createdAt", "2026-12-15T06:24:38.123Z"},
             {"editedAt", QJsonValue()},
@@ -56,21 +58,32 @@ QJsonObject largeReady() {
     QJsonArray communities, channels, categories, members;
     for (int c = 0; c < 100; ++c) {
         const QString cid = "c" + QString::number(c);
-        communities.append(QJsonObject{{"id", cid}, {"name", "Community " + cid}, {"ownerId", "u0"}});
-        categories.append(QJsonObject{{"id", "k" + cid}, {"communityId", cid}, {"name", "General"}, {"position", 0}});
+        communities.append(
+            QJsonObject{{"id", cid}, {"name", "Community " + cid}, {"ownerId", "u0"}});
+        categories.append(QJsonObject{
+            {"id", "k" + cid}, {"communityId", cid}, {"name", "General"}, {"position", 0}});
         for (int ch = 0; ch < 20; ++ch)
-            channels.append(QJsonObject{{"id", cid + "-" + QString::number(ch)}, {"communityId", cid},
-                                        {"name", "channel-" + QString::number(ch)}, {"type", ch % 5 ? "text" : "voice"},
-                                        {"categoryId", "k" + cid}, {"position", ch}});
+            channels.append(QJsonObject{{"id", cid + "-" + QString::number(ch)},
+                                        {"communityId", cid},
+                                        {"name", "channel-" + QString::number(ch)},
+                                        {"type", ch % 5 ? "text" : "voice"},
+                                        {"categoryId", "k" + cid},
+                                        {"position", ch}});
         for (int m = 0; m < 200; ++m) {
             const QString uid = "u" + QString::number(c * 200 + m);
-            members.append(QJsonObject{{"userId", uid}, {"communityId", cid}, {"roles", QJsonArray{}},
-                                       {"user", QJsonObject{{"id", uid}, {"username", uid}, {"displayName", "User " + uid},
-                                                            {"status", m % 3 ? "offline" : "online"}, {"avatarUrl", QJsonValue()}}}});
+            members.append(
+                QJsonObject{{"userId", uid},
+                            {"communityId", cid},
+                            {"roles", QJsonArray{}},
+                            {"user", QJsonObject{{"id", uid},
+                                                 {"username", uid},
+                                                 {"displayName", "User " + uid},
+                                                 {"status", m % 3 ? "offline" : "online"},
+                                                 {"avatarUrl", QJsonValue()}}}});
         }
     }
-    return {{"communities", communities}, {"channels", channels}, {"categories", categories},
-            {"members", members}, {"dmConvs", QJsonArray{}}, {"voiceStates", QJsonArray{}}};
+    return {{"communities", communities}, {"channels", channels},    {"categories", categories},
+            {"members", members},         {"dmConvs", QJsonArray{}}, {"voiceStates", QJsonArray{}}};
 }
 
 } // namespace
@@ -82,7 +95,8 @@ int main(int argc, char** argv) {
     net::testing::ScriptedHttpServer server;
     auto history = [](int count, const QString& channel) {
         QJsonArray list;
-        for (int i = 0; i < count; ++i) list.append(message(i, channel));
+        for (int i = 0; i < count; ++i)
+            list.append(message(i, channel));
         return QJsonDocument(list).toJson(QJsonDocument::Compact);
     };
     const QByteArray bigHistory = history(big, "big"), mediumHistory = history(big / 10, "medium");
@@ -108,10 +122,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The channels are open in views.
-    state::MessageListModel bigView(&store), mediumView(&store), emptyView(&store);
-    bigView.setChannelId("big");
-    mediumView.setChannelId("medium");
-    emptyView.setChannelId("empty");
+    using View = state::ConversationModel<net::Message>;
+    View bigView(store.channelMessages()), mediumView(store.channelMessages()),
+        emptyView(store.channelMessages());
+    bigView.setConversationKey("big");
+    mediumView.setConversationKey("medium");
+    emptyView.setConversationKey("empty");
 
     // MESSAGE_CREATE: rounds of 200 events, the channels interleaved.
     const QStringList channels{"empty", "medium", "big"};
@@ -121,19 +137,23 @@ int main(int argc, char** argv) {
         for (int k = 0; k < channels.size(); ++k) {
             const int c = (k + round) % int(channels.size()); // no channel always goes first
             std::vector<net::GatewayMessage> events;
-            for (int i = 0; i < 200; ++i) events.push_back({"MESSAGE_CREATE", message(next++, channels[c])});
+            for (int i = 0; i < 200; ++i)
+                events.push_back({"MESSAGE_CREATE", message(next++, channels[c])});
             QElapsedTimer t;
             t.start();
-            for (const auto& e : events) store.handleWSEvent(e);
+            for (const auto& e : events)
+                store.handleWSEvent(e);
             perChannel[c].push_back(double(t.nsecsElapsed()) / 200 / 1000.0);
         }
     }
     const Stats empty = stats(perChannel[0]);
     print("MESSAGE_CREATE into an empty channel", empty, "us/event");
-    print("MESSAGE_CREATE into a 5,000-message channel", stats(perChannel[1]), "us/event", "empty channel", empty.median);
-    print("MESSAGE_CREATE into a 50,000-message channel", stats(perChannel[2]), "us/event", "empty channel", empty.median);
-    print("MESSAGE_CREATE into a 50,000-message channel", stats(perChannel[2]), "us/event", "5,000-message channel",
-          stats(perChannel[1]).median);
+    print("MESSAGE_CREATE into a 5,000-message channel", stats(perChannel[1]), "us/event",
+          "empty channel", empty.median);
+    print("MESSAGE_CREATE into a 50,000-message channel", stats(perChannel[2]), "us/event",
+          "empty channel", empty.median);
+    print("MESSAGE_CREATE into a 50,000-message channel", stats(perChannel[2]), "us/event",
+          "5,000-message channel", stats(perChannel[1]).median);
 
     // READY of a large workspace, with the sidebar and member list models open.
     state::ChannelListModel channelsView(&store);

@@ -29,36 +29,41 @@ QString messagePath(const QString& channelId, const QString& messageId = {}) {
 } // namespace
 
 ApiCall* ServiceApi::login(const QString& email, const QString& password) {
-    return m_client.postAnon(QStringLiteral("/api/auth/login"), QJsonObject{{"email", email}, {"password", password}});
+    return m_client.postAnon(QStringLiteral("/api/auth/login"),
+                             QJsonObject{{"email", email}, {"password", password}});
 }
 
 ApiCall* ServiceApi::me() {
     return m_client.get(QStringLiteral("/api/users/@me"));
 }
 
-ApiCall* ServiceApi::updateProfile(const QString& displayName, const QString& bio, const QString& pronouns,
-                                   const QString& customStatus, PresenceStatus status) {
-    return m_client.patch(QStringLiteral("/api/users/@me"), QJsonObject{
-                                                               {"displayName", displayName},
-                                                               {"bio", bio},
-                                                               {"pronouns", pronouns},
-                                                               {"customStatus", customStatus},
-                                                               {"status", presenceStatusText(status)},
-                                                           });
+ApiCall* ServiceApi::updateProfile(const QString& displayName, const QString& bio,
+                                   const QString& pronouns, const QString& customStatus,
+                                   PresenceStatus status) {
+    return m_client.patch(QStringLiteral("/api/users/@me"),
+                          QJsonObject{
+                              {"displayName", displayName},
+                              {"bio", bio},
+                              {"pronouns", pronouns},
+                              {"customStatus", customStatus},
+                              {"status", presenceStatusText(status)},
+                          });
 }
 
 ApiCall* ServiceApi::setUsernameColor(const QString& color) {
-    return m_client.patch(QStringLiteral("/api/billing/username-color"), QJsonObject{{"color", color}});
+    return m_client.patch(QStringLiteral("/api/billing/username-color"),
+                          QJsonObject{{"color", color}});
 }
 
 ApiCall* ServiceApi::createCommunity(const QString& name, const QString& description, bool isPublic,
                                      const QString& iconUrl) {
-    return m_client.post(QStringLiteral("/api/communities"), QJsonObject{
-                                                                 {"name", name.trimmed()},
-                                                                 {"description", description.trimmed()},
-                                                                 {"isPublic", isPublic},
-                                                                 {"iconUrl", urlOrNull(iconUrl)},
-                                                             });
+    return m_client.post(QStringLiteral("/api/communities"),
+                         QJsonObject{
+                             {"name", name.trimmed()},
+                             {"description", description.trimmed()},
+                             {"isPublic", isPublic},
+                             {"iconUrl", urlOrNull(iconUrl)},
+                         });
 }
 
 ApiCall* ServiceApi::community(const QString& communityId) {
@@ -66,7 +71,8 @@ ApiCall* ServiceApi::community(const QString& communityId) {
 }
 
 ApiCall* ServiceApi::updateCommunity(const QString& communityId, const QString& name,
-                                     const QString& description, bool isPublic, const QString& iconUrl) {
+                                     const QString& description, bool isPublic,
+                                     const QString& iconUrl) {
     return m_client.patch(communityPath(communityId), QJsonObject{
                                                           {"name", name},
                                                           {"description", description},
@@ -87,11 +93,10 @@ ApiCall* ServiceApi::channels(const QString& communityId) {
     return m_client.get(communityPath(communityId, QStringLiteral("/channels")));
 }
 
-ApiCall* ServiceApi::createChannel(const QString& communityId, const QString& name, ChannelType type,
-                                   const QString& categoryId) {
+ApiCall* ServiceApi::createChannel(const QString& communityId, const QString& name,
+                                   ChannelType type, const QString& categoryId) {
     QJsonObject body{{"name", name}, {"type", channelTypeText(type)}};
-    if (!categoryId.isEmpty())
-        body.insert("categoryId", categoryId);
+    if (!categoryId.isEmpty()) body.insert("categoryId", categoryId);
     return m_client.post(communityPath(communityId, QStringLiteral("/channels")), body);
 }
 
@@ -108,11 +113,13 @@ ApiCall* ServiceApi::kickMember(const QString& communityId, const QString& userI
 }
 
 ApiCall* ServiceApi::banMember(const QString& communityId, const QString& userId) {
-    return m_client.post(communityPath(communityId, QStringLiteral("/bans/") + userId), QJsonObject{});
+    return m_client.post(communityPath(communityId, QStringLiteral("/bans/") + userId),
+                         QJsonObject{});
 }
 
 ApiCall* ServiceApi::grantModerator(const QString& communityId, const QString& userId) {
-    return m_client.post(memberPath(communityId, userId, QStringLiteral("/roles/mod")), QJsonObject{});
+    return m_client.post(memberPath(communityId, userId, QStringLiteral("/roles/mod")),
+                         QJsonObject{});
 }
 
 ApiCall* ServiceApi::revokeModerator(const QString& communityId, const QString& userId) {
@@ -128,10 +135,11 @@ ApiCall* ServiceApi::createRole(const QString& communityId, const QString& name)
                          QJsonObject{{"name", name.trimmed()}, {"color", "#99aab5"}});
 }
 
-ApiCall* ServiceApi::updateRole(const QString& communityId, const QString& roleId, const QString& name,
-                                const QString& color, qint64 permissions) {
-    return m_client.patch(communityPath(communityId, QStringLiteral("/roles/") + roleId),
-                          QJsonObject{{"name", name}, {"color", color}, {"permissions", permissions}});
+ApiCall* ServiceApi::updateRole(const QString& communityId, const QString& roleId,
+                                const QString& name, const QString& color, qint64 permissions) {
+    return m_client.patch(
+        communityPath(communityId, QStringLiteral("/roles/") + roleId),
+        QJsonObject{{"name", name}, {"color", color}, {"permissions", permissions}});
 }
 
 ApiCall* ServiceApi::deleteRole(const QString& communityId, const QString& roleId) {
@@ -147,7 +155,8 @@ ApiCall* ServiceApi::invite(const QString& code) {
 }
 
 ApiCall* ServiceApi::acceptInvite(const QString& code) {
-    return m_client.post(QStringLiteral("/api/invites/") + code + QStringLiteral("/accept"), QJsonObject{});
+    return m_client.post(QStringLiteral("/api/invites/") + code + QStringLiteral("/accept"),
+                         QJsonObject{});
 }
 
 ApiCall* ServiceApi::discover(const QString& query, int page, int limit) {
@@ -158,14 +167,21 @@ ApiCall* ServiceApi::messages(const QString& channelId) {
     return m_client.get(messagePath(channelId));
 }
 
-ApiCall* ServiceApi::sendMessage(const QString& channelId, const QString& content, const QString& replyToId) {
+ApiCall* ServiceApi::messages(const QString& channelId, const QString& beforeId, int limit) {
+    return m_client.get(messagePath(channelId) + QStringLiteral("?before=") +
+                        encodeUriComponent(beforeId) + QStringLiteral("&limit=") +
+                        QString::number(limit));
+}
+
+ApiCall* ServiceApi::sendMessage(const QString& channelId, const QString& content,
+                                 const QString& replyToId) {
     QJsonObject body{{"content", content}};
-    if (!replyToId.isEmpty())
-        body.insert("replyToId", replyToId);
+    if (!replyToId.isEmpty()) body.insert("replyToId", replyToId);
     return m_client.post(messagePath(channelId), body);
 }
 
-ApiCall* ServiceApi::editMessage(const QString& channelId, const QString& messageId, const QString& content) {
+ApiCall* ServiceApi::editMessage(const QString& channelId, const QString& messageId,
+                                 const QString& content) {
     return m_client.patch(messagePath(channelId, messageId), QJsonObject{{"content", content}});
 }
 
@@ -173,11 +189,13 @@ ApiCall* ServiceApi::deleteMessage(const QString& channelId, const QString& mess
     return m_client.del(messagePath(channelId, messageId));
 }
 
-ApiCall* ServiceApi::addReaction(const QString& channelId, const QString& messageId, const QString& emoji) {
+ApiCall* ServiceApi::addReaction(const QString& channelId, const QString& messageId,
+                                 const QString& emoji) {
     return m_client.post(reactionPath(channelId, messageId, emoji));
 }
 
-ApiCall* ServiceApi::removeReaction(const QString& channelId, const QString& messageId, const QString& emoji) {
+ApiCall* ServiceApi::removeReaction(const QString& channelId, const QString& messageId,
+                                    const QString& emoji) {
     return m_client.del(reactionPath(channelId, messageId, emoji));
 }
 
@@ -186,18 +204,21 @@ ApiCall* ServiceApi::directMessages(const QString& otherUserId) {
 }
 
 ApiCall* ServiceApi::sendDirectMessage(const QString& otherUserId, const QString& content) {
-    return m_client.post(QStringLiteral("/api/dms/") + otherUserId, QJsonObject{{"content", content}});
+    return m_client.post(QStringLiteral("/api/dms/") + otherUserId,
+                         QJsonObject{{"content", content}});
 }
 
-ApiCall* ServiceApi::uploadFile(const QString& filename, const QString& contentType, const QByteArray& data) {
+ApiCall* ServiceApi::uploadFile(const QString& filename, const QString& contentType,
+                                const QByteArray& data) {
     const QString dataUrl = QStringLiteral("data:") + contentType + QStringLiteral(";base64,") +
                             QString::fromLatin1(data.toBase64());
-    return m_client.post(QStringLiteral("/api/files/upload"),
-                         QJsonObject{{"filename", filename}, {"contentType", contentType}, {"data", dataUrl}});
+    return m_client.post(
+        QStringLiteral("/api/files/upload"),
+        QJsonObject{{"filename", filename}, {"contentType", contentType}, {"data", dataUrl}});
 }
 
-ApiCall* ServiceApi::report(const QString& targetType, const QString& targetId, const QString& reason,
-                            const QString& details) {
+ApiCall* ServiceApi::report(const QString& targetType, const QString& targetId,
+                            const QString& reason, const QString& details) {
     return m_client.post(QStringLiteral("/api/reports"), QJsonObject{
                                                              {"targetType", targetType},
                                                              {"targetId", targetId},

@@ -17,7 +17,8 @@ class ApiClient;
 // caller reads the records it needs from ApiResult::value.
 class ServiceApi {
 public:
-    explicit ServiceApi(ApiClient& client) : m_client(client) {}
+    explicit ServiceApi(ApiClient& client)
+        : m_client(client) {}
     ApiClient& client() const { return m_client; }
 
     // Session and profile.
@@ -61,18 +62,24 @@ public:
 
     // Messages. An empty replyToId leaves the field out: a plain message.
     ApiCall* messages(const QString& channelId);
-    ApiCall* sendMessage(const QString& channelId, const QString& content, const QString& replyToId);
-    ApiCall* editMessage(const QString& channelId, const QString& messageId, const QString& content);
+    // A page of at most `limit` (1–100) messages older than `beforeId`.
+    ApiCall* messages(const QString& channelId, const QString& beforeId, int limit);
+    ApiCall* sendMessage(const QString& channelId, const QString& content,
+                         const QString& replyToId);
+    ApiCall* editMessage(const QString& channelId, const QString& messageId,
+                         const QString& content);
     ApiCall* deleteMessage(const QString& channelId, const QString& messageId);
     ApiCall* addReaction(const QString& channelId, const QString& messageId, const QString& emoji);
-    ApiCall* removeReaction(const QString& channelId, const QString& messageId, const QString& emoji);
+    ApiCall* removeReaction(const QString& channelId, const QString& messageId,
+                            const QString& emoji);
 
     // Direct messages, addressed by the other participant.
     ApiCall* directMessages(const QString& otherUserId);
     ApiCall* sendDirectMessage(const QString& otherUserId, const QString& content);
 
     // Uploads the whole file as a Base64 data URL.
-    ApiCall* uploadFile(const QString& filename, const QString& contentType, const QByteArray& data);
+    ApiCall* uploadFile(const QString& filename, const QString& contentType,
+                        const QByteArray& data);
     // targetType is "user" or "message".
     ApiCall* report(const QString& targetType, const QString& targetId, const QString& reason,
                     const QString& details);

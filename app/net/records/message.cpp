@@ -31,8 +31,7 @@ Message Message::fromJson(const QJsonObject& json) {
     message.editedAt = json::instant(json, "editedAt");
     message.reactions = json::recordList<Reaction>(json, "reactions");
     const QJsonValue replyTo = json.value(QLatin1String("replyTo"));
-    if (replyTo.isObject())
-        message.replyTo = ReplySummary::fromJson(replyTo.toObject());
+    if (replyTo.isObject()) message.replyTo = ReplySummary::fromJson(replyTo.toObject());
     return message;
 }
 
@@ -48,6 +47,13 @@ QJsonObject Message::toJson() const {
         {"reactions", json::recordArray(reactions)},
         {"replyTo", replyTo ? QJsonValue(replyTo->toJson()) : QJsonValue(QJsonValue::Null)},
     };
+}
+
+QVariantList Message::reactionList() const {
+    QVariantList list;
+    for (const auto& r : reactions)
+        list.append(QVariant::fromValue(r));
+    return list;
 }
 
 } // namespace tavro::net

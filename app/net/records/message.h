@@ -8,7 +8,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
-
+#include <QVariantList>
 #include <optional>
 
 namespace tavro::net {
@@ -52,6 +52,9 @@ struct Message {
     Q_PROPERTY(QDateTime createdAt MEMBER createdAt CONSTANT)
     Q_PROPERTY(QDateTime editedAt MEMBER editedAt CONSTANT)
     Q_PROPERTY(bool edited READ isEdited CONSTANT)
+    Q_PROPERTY(QVariantList reactions READ reactionList CONSTANT)
+    Q_PROPERTY(bool isReply READ isReply CONSTANT)
+    Q_PROPERTY(tavro::net::ReplySummary replyTo READ replySummary CONSTANT)
 public:
     QString id;
     QString channelId;
@@ -59,11 +62,16 @@ public:
     User author;
     QString content;
     QDateTime createdAt;
-    QDateTime editedAt;                 // invalid: never edited (null on the wire)
-    QList<Reaction> reactions;          // one per emoji, in order of first use
+    QDateTime editedAt;                  // invalid: never edited (null on the wire)
+    QList<Reaction> reactions;           // one per emoji, in order of first use
     std::optional<ReplySummary> replyTo; // none: not a reply
 
     bool isEdited() const { return editedAt.isValid(); }
+    bool isReply() const { return replyTo.has_value(); }
+    // For views: the reactions as gadgets, the reply's summary (empty
+    // without one).
+    QVariantList reactionList() const;
+    ReplySummary replySummary() const { return replyTo.value_or(ReplySummary()); }
 
     static Message fromJson(const QJsonObject& json);
     QJsonObject toJson() const;

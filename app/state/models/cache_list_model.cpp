@@ -16,10 +16,17 @@ bool CacheListModel::setKey(const QString& key) {
 void CacheListModel::aboutToChange(const QString& key, ListChange change) {
     if (key != key_) return;
     switch (change.kind) {
-    case ListChange::Reset: beginResetModel(); break;
-    case ListChange::Append: beginInsertRows({}, change.index, change.index); break;
-    case ListChange::Remove: beginRemoveRows({}, change.index, change.index); break;
-    case ListChange::Replace: break;
+    case ListChange::Reset:
+        beginResetModel();
+        break;
+    case ListChange::Insert:
+        beginInsertRows({}, change.index, change.index + change.count - 1);
+        break;
+    case ListChange::Remove:
+        beginRemoveRows({}, change.index, change.index + change.count - 1);
+        break;
+    case ListChange::Replace:
+        break;
     }
 }
 
@@ -31,12 +38,13 @@ void CacheListModel::changed(const QString& key, ListChange change) {
         endResetModel();
         emit loadedChanged();
         break;
-    case ListChange::Append:
-        ++rows_;
+    case ListChange::Insert:
+        rows_ += change.count;
         endInsertRows();
+        if (change.index == 0 && rows_ > change.count) emit prepended(change.count);
         break;
     case ListChange::Remove:
-        --rows_;
+        rows_ -= change.count;
         endRemoveRows();
         break;
     case ListChange::Replace: {
@@ -45,6 +53,7 @@ void CacheListModel::changed(const QString& key, ListChange change) {
         return; // the count is unchanged
     }
     }
+    neighboursChanged(change);
     emit countChanged();
 }
 

@@ -7,9 +7,10 @@
 namespace tavro::state {
 
 // A list model over one entry of a store cache (a channel's messages, a
-// conversation's messages), kept in step with the store's before/after change
-// notifications: an append is one row inserted, a removal one row removed, a
-// replacement one dataChanged. Rows are read from the store, never copied.
+// conversation's messages), kept in step with the cache's before/after change
+// notifications: an insertion is one rowsInserted, a removal one
+// rowsRemoved, a replacement one dataChanged. Rows are read from the cache,
+// never copied.
 class CacheListModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
@@ -17,13 +18,17 @@ class CacheListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    // The entry exists in the store's cache (an empty one counts).
+    // The entry exists in the cache (an empty one counts).
     bool loaded() const { return cachedCount(key_) >= 0; }
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : rows_;
+    }
 
 signals:
     void loadedChanged();
     void countChanged();
+    // Rows were inserted at the top (an older page), not at the end.
+    void prepended(int count);
 
 protected:
     QString key() const { return key_; }
@@ -33,6 +38,8 @@ protected:
     virtual int cachedCount(const QString& key) const = 0;
     // The roles a replacement of this part of an entry touches (empty: all).
     virtual QList<int> rolesOf(ListChange::Part part) const = 0;
+    // After a change was announced to views: rows whose neighbours changed.
+    virtual void neighboursChanged(const ListChange&) {}
 
     void aboutToChange(const QString& key, tavro::state::ListChange change);
     void changed(const QString& key, tavro::state::ListChange change);

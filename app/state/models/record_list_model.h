@@ -5,7 +5,6 @@
 #include <QList>
 #include <QMetaProperty>
 #include <QSet>
-
 #include <functional>
 
 namespace tavro::state {
@@ -36,8 +35,7 @@ private:
     QString filter_;
 };
 
-template <typename Record>
-class RecordListModelOf : public RecordListModel {
+template <typename Record> class RecordListModelOf : public RecordListModel {
 public:
     using Source = std::function<const QList<Record>&()>;
     using Field = std::function<const QString&(const Record&)>;
@@ -46,15 +44,19 @@ public:
     // key names a row across changes; filterField (optional) is compared
     // with the filter when one is set.
     RecordListModelOf(Source source, Key key, Field filterField, QObject* parent)
-        : RecordListModel(parent), source_(std::move(source)), key_(std::move(key)),
-          filterField_(std::move(filterField)) {
+        : RecordListModel(parent)
+        , source_(std::move(source))
+        , key_(std::move(key))
+        , filterField_(std::move(filterField)) {
         const QMetaObject& mo = Record::staticMetaObject;
         for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i)
             roles_.insert(Qt::UserRole + 1 + i, mo.property(i).name());
         roles_.insert(Qt::UserRole, "record");
     }
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(rows_.size());
+    }
     QHash<int, QByteArray> roleNames() const override { return roles_; }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= rows_.size()) return {};
@@ -77,19 +79,22 @@ public:
 private:
     void apply(QList<Record> next) {
         QHash<QString, int> position; // key -> index in next
-        for (int i = 0; i < next.size(); ++i) position.insert(key_(next[i]), i);
+        for (int i = 0; i < next.size(); ++i)
+            position.insert(key_(next[i]), i);
         if (position.size() != next.size()) return reset(std::move(next)); // keys not unique
         const int before = int(rows_.size());
 
         // Keep the longest run of rows that are still there in the same order;
         // every other row is removed (a moved row comes back where it belongs).
         QList<int> at(rows_.size(), -1);
-        for (int i = 0; i < rows_.size(); ++i) at[i] = position.value(key_(rows_[i]), -1);
+        for (int i = 0; i < rows_.size(); ++i)
+            at[i] = position.value(key_(rows_[i]), -1);
         const QList<bool> keep = longestIncreasingRun(at);
         for (int i = int(rows_.size()) - 1; i >= 0; --i) {
             if (keep[i]) continue;
             int first = i;
-            while (first > 0 && !keep[first - 1]) --first;
+            while (first > 0 && !keep[first - 1])
+                --first;
             beginRemoveRows({}, first, i);
             rows_.remove(first, i - first + 1);
             endRemoveRows();
@@ -107,9 +112,11 @@ private:
             }
             int last = j;
             const QString resume = j < rows_.size() ? key_(rows_[j]) : QString();
-            while (last + 1 < next.size() && (resume.isNull() || key_(next[last + 1]) != resume)) ++last;
+            while (last + 1 < next.size() && (resume.isNull() || key_(next[last + 1]) != resume))
+                ++last;
             beginInsertRows({}, j, last);
-            for (int k = j; k <= last; ++k) rows_.insert(k, next[k]);
+            for (int k = j; k <= last; ++k)
+                rows_.insert(k, next[k]);
             endInsertRows();
             j = last + 1;
         }
@@ -134,7 +141,8 @@ private:
             previous[i] = length > 0 ? tailIndex[length - 1] : -1;
         }
         QList<bool> keep(values.size(), false);
-        for (int i = tailIndex.isEmpty() ? -1 : tailIndex.last(); i >= 0; i = previous[i]) keep[i] = true;
+        for (int i = tailIndex.isEmpty() ? -1 : tailIndex.last(); i >= 0; i = previous[i])
+            keep[i] = true;
         return keep;
     }
 

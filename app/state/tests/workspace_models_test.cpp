@@ -1,5 +1,5 @@
 #include "api_test_support.h"
-#include "state/models/message_list_model.h"
+#include "state/models/conversation_model.h"
 #include "state/models/workspace_models.h"
 #include "workspace_fixture.h"
 
@@ -24,9 +24,9 @@ struct ModelLog {
         QObject::connect(m, &QAbstractItemModel::rowsRemoved, [this](auto, int a, int b) {
             entries << QString("-%1..%2").arg(a).arg(b);
         });
-        QObject::connect(m, &QAbstractItemModel::dataChanged, [this](const QModelIndex& a, auto, auto) {
-            entries << QString("~%1").arg(a.row());
-        });
+        QObject::connect(
+            m, &QAbstractItemModel::dataChanged,
+            [this](const QModelIndex& a, auto, auto) { entries << QString("~%1").arg(a.row()); });
         QObject::connect(m, &QAbstractItemModel::modelReset, [this] { entries << "reset"; });
     }
 };
@@ -37,25 +37,30 @@ class WorkspaceModelsTest : public QObject {
     Q_OBJECT
     std::unique_ptr<WorkspaceFixture> f;
 
-    void apply(const QString& op, const QString& payload) { f->store.handleWSEvent(frame(op, payload)); }
+    void apply(const QString& op, const QString& payload) {
+        f->store.handleWSEvent(frame(op, payload));
+    }
 
 private slots:
     void init() {
         f = std::make_unique<WorkspaceFixture>();
         f->server.answer([](const auto&) {
-            return net::testing::ScriptedReply{200, QString("[" + WorkspaceFixture::message("m1", "ch1") + "," +
-                                                             WorkspaceFixture::message("m2", "ch1") + "]")
-                                                         .replace('\'', '"')
-                                                         .toUtf8()};
+            return net::testing::ScriptedReply{
+                200, QString("[" + WorkspaceFixture::message("m1", "ch1") + "," +
+                             WorkspaceFixture::message("m2", "ch1") + "]")
+                         .replace('\'', '"')
+                         .toUtf8()};
         });
         f->ready();
     }
     void cleanup() { f.reset(); }
 
     void message_model_makes_one_call_per_change() {
-        MessageListModel model(&f->store);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setChannelId("ch1");
+        using Model = ConversationModel<net::Message>;
+        Model model(f->store.channelMessages());
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setConversationKey("ch1");
         QVERIFY(!model.loaded());
         ModelLog log(&model);
         QVERIFY(net::testing::finished(f->store.loadMessages("ch1")).ok);
@@ -68,34 +73,43 @@ private slots:
         apply("REACTION_ADD", "{'channelId':'ch1','messageId':'m2','userId':'u1','emoji':'👍'}");
         apply("MESSAGE_UPDATE", WorkspaceFixture::message("m1", "ch1"));
         apply("MESSAGE_DELETE", "{'id':'m1','channelId':'ch1'}");
-        QCOMPARE(log.entries, (QStringList{"reset", "+2..2", "~1", "~0", "-0..0"}));
+        // The message after a removed one may start or leave a group: "~0".
+        QCOMPARE(log.entries, (QStringList{"reset", "+2..2", "~1", "~0", "-0..0", "~0"}));
 
         const QList<int> reactionRoles = changed.at(0).at(2).value<QList<int>>();
-        QCOMPARE(reactionRoles, (QList<int>{MessageListModel::ReactionsRole, MessageListModel::MessageRole}));
+        QCOMPARE(reactionRoles, (QList<int>{model.roleOf("reactions"), Model::RecordRole}));
         QVERIFY(changed.at(1).at(2).value<QList<int>>().isEmpty()); // an edit touches everything
 
         QCOMPARE(model.rowCount(), 2);
-        QCOMPARE(model.data(model.index(0), MessageListModel::IdRole).toString(), QString("m2"));
-        const auto reactions = model.data(model.index(0), MessageListModel::ReactionsRole).toList();
+        QCOMPARE(changed.at(2).at(2).value<QList<int>>(), QList<int>{Model::GroupedRole});
+        QCOMPARE(model.data(model.index(0), model.roleOf("id")).toString(), QString("m2"));
+        const auto reactions = model.data(model.index(0), model.roleOf("reactions")).toList();
         QCOMPARE(reactions.size(), 1);
         QCOMPARE(reactions.first().value<net::Reaction>().userIds, QStringList{"u1"});
-        QCOMPARE(model.data(model.index(1), MessageListModel::ContentRole).toString(), QString("hi m3"));
+        QCOMPARE(model.data(model.index(1), model.roleOf("content")).toString(), QString("hi m3"));
     }
 
     void record_models_follow_their_filter() {
         MemberListModel members(&f->store);
         members.setFilter("c1");
-        QAbstractItemModelTester tester(&members, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&members,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         ChannelListModel channels(&f->store);
         channels.setFilter("c1");
         ModelLog memberLog(&members), channelLog(&channels);
         QCOMPARE(members.rowCount(), 2);
 
         // u1 joins again (moves to the end), u9 is new, u2 becomes mod-less.
-        apply("MEMBER_JOIN", "{'communityId':'c1','member':{'userId':'u1','communityId':'c1','user':{'id':'u1'}}}");
-        apply("MEMBER_JOIN", "{'communityId':'c1','member':{'userId':'u9','communityId':'c1','user':{'id':'u9'}}}");
+        apply(
+            "MEMBER_JOIN",
+            "{'communityId':'c1','member':{'userId':'u1','communityId':'c1','user':{'id':'u1'}}}");
+        apply(
+            "MEMBER_JOIN",
+            "{'communityId':'c1','member':{'userId':'u9','communityId':'c1','user':{'id':'u9'}}}");
         f->store.setMemberRoles("c1", "u2", {});
-        apply("MEMBER_JOIN", "{'communityId':'c2','member':{'userId':'u9','communityId':'c2','user':{'id':'u9'}}}");
+        apply(
+            "MEMBER_JOIN",
+            "{'communityId':'c2','member':{'userId':'u9','communityId':'c2','user':{'id':'u9'}}}");
         apply("CHANNEL_CREATE", "{'id':'ch8','communityId':'c2','name':'x','type':'text'}");
         apply("CHANNEL_CREATE", "{'id':'ch9','communityId':'c1','name':'y','type':'text'}");
 
@@ -107,9 +121,11 @@ private slots:
         QVERIFY(roles.values().contains("record"));
 
         // READY with a different order resets nothing that can be kept.
-        apply("READY", "{'channels':[{'id':'ch2','communityId':'c1'},{'id':'ch1','communityId':'c1'}]}");
+        apply("READY",
+              "{'channels':[{'id':'ch2','communityId':'c1'},{'id':'ch1','communityId':'c1'}]}");
         QCOMPARE(channels.rowCount(), 2);
-        QCOMPARE(channels.data(channels.index(0), channels.roleNames().key("id")).toString(), QString("ch2"));
+        QCOMPARE(channels.data(channels.index(0), channels.roleNames().key("id")).toString(),
+                 QString("ch2"));
     }
 };
 

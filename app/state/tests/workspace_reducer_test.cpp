@@ -20,7 +20,9 @@ QByteArray jsonText(const QString& singleQuoted) {
 ScriptedReply service(const SeenRequest& r) {
     const QByteArray target = r.target;
     if (target == "/api/channels/ch1/messages")
-        return {200, jsonText("[" + WorkspaceFixture::message("m1", "ch1", ",'reactions':[{'emoji':'👍','userIds':['u3']}]") +
+        return {200, jsonText("[" +
+                              WorkspaceFixture::message(
+                                  "m1", "ch1", ",'reactions':[{'emoji':'👍','userIds':['u3']}]") +
                               "," + WorkspaceFixture::message("m2", "ch1") + "]")};
     if (target == "/api/channels/ch3/messages") return {500, R"({"error":"database is down"})"};
     if (target == "/api/communities/c9/channels")
@@ -33,12 +35,14 @@ ScriptedReply service(const SeenRequest& r) {
                               "{'id':'ch7','communityId':'c1','name':'new','type':'text'}]")};
     if (target == "/api/communities/c1/categories") return {200, "[]"};
     if (target == "/api/communities/c1/members")
-        return {200, jsonText("[{'userId':'u5','communityId':'c1','roles':[],'user':{'id':'u5'}}]")};
+        return {200,
+                jsonText("[{'userId':'u5','communityId':'c1','roles':[],'user':{'id':'u5'}}]")};
     if (target == "/api/communities/c1") return {200, jsonText("{'id':'c1','name':'Renamed'}")};
     if (target == "/api/communities/c2/leave") return {200, "{}"};
     if (target == "/api/dms/u3")
-        return {200, jsonText("{'conv':{'id':'u1:u3','participantIds':['u1','u3'],'lastMessage':null},"
-                              "'messages':[{'id':'d1','authorId':'u3','content':'yo'}]}")};
+        return {200,
+                jsonText("{'conv':{'id':'u1:u3','participantIds':['u1','u3'],'lastMessage':null},"
+                         "'messages':[{'id':'d1','authorId':'u3','content':'yo'}]}")};
     return {404, R"({"error":"not scripted"})"};
 }
 
@@ -49,9 +53,7 @@ class WorkspaceReducerTest : public QObject {
 
     std::unique_ptr<WorkspaceFixture> f;
 
-    void loadCh1() {
-        QVERIFY(net::testing::finished(f->store.loadMessages("ch1")).ok);
-    }
+    void loadCh1() { QVERIFY(net::testing::finished(f->store.loadMessages("ch1")).ok); }
 
 private slots:
     void init() {
@@ -72,79 +74,122 @@ private slots:
             return WorkspaceFixture::message(id, ch, extra);
         };
 
-        QTest::newRow("ready seeds presence, last listing wins")
-            << QStringList{} << "presence" << "u1=dnd,u2=idle";
-        QTest::newRow("create appends without checks")
-            << QStringList{"MESSAGE_CREATE " + msg("m3", "ch1"), "MESSAGE_CREATE " + msg("m3", "ch1")}
-            << "messages:ch1" << "m1 👍:u3,m2,m3,m3";
+        QTest::newRow("ready seeds presence, last listing wins") << QStringList{} << "presence"
+                                                                 << "u1=dnd,u2=idle";
+        QTest::newRow("create appends, once per id")
+            << QStringList{"MESSAGE_CREATE " + msg("m3", "ch1"),
+                           "MESSAGE_CREATE " + msg("m3", "ch1")}
+            << "messages:ch1"
+            << "m1 👍:u3,m2,m3";
         QTest::newRow("create for a channel never opened")
-            << QStringList{"MESSAGE_CREATE " + msg("m9", "ch3")} << "messages:ch3" << "none";
+            << QStringList{"MESSAGE_CREATE " + msg("m9", "ch3")} << "messages:ch3"
+            << "none";
         QTest::newRow("update replaces in place")
-            << QStringList{"MESSAGE_UPDATE " + msg("m1", "ch1", ",'editedAt':'2026-12-15T07:00:00.000Z'")}
-            << "messages:ch1" << "m1*,m2";
+            << QStringList{"MESSAGE_UPDATE " +
+                           msg("m1", "ch1", ",'editedAt':'2026-12-15T07:00:00.000Z'")}
+            << "messages:ch1"
+            << "m1*,m2";
         QTest::newRow("update of unknown message")
-            << QStringList{"MESSAGE_UPDATE " + msg("m8", "ch1")} << "messages:ch1" << "m1 👍:u3,m2";
+            << QStringList{"MESSAGE_UPDATE " + msg("m8", "ch1")} << "messages:ch1"
+            << "m1 👍:u3,m2";
         QTest::newRow("update for a channel never opened")
-            << QStringList{"MESSAGE_UPDATE " + msg("m1", "ch3")} << "messages:ch3" << "none";
-        QTest::newRow("delete")
-            << QStringList{"MESSAGE_DELETE {'id':'m1','channelId':'ch1'}"} << "messages:ch1" << "m2";
+            << QStringList{"MESSAGE_UPDATE " + msg("m1", "ch3")} << "messages:ch3"
+            << "none";
+        QTest::newRow("delete") << QStringList{"MESSAGE_DELETE {'id':'m1','channelId':'ch1'}"}
+                                << "messages:ch1"
+                                << "m2";
         QTest::newRow("delete for a channel never opened")
-            << QStringList{"MESSAGE_DELETE {'id':'m1','channelId':'ch3'}"} << "messages:ch3" << "none";
+            << QStringList{"MESSAGE_DELETE {'id':'m1','channelId':'ch3'}"} << "messages:ch3"
+            << "none";
         QTest::newRow("reaction joins an emoji")
-            << QStringList{"REACTION_ADD {'channelId':'ch1','messageId':'m1','userId':'u1','emoji':'👍'}"}
-            << "messages:ch1" << "m1 👍:u3+u1,m2";
+            << QStringList{"REACTION_ADD "
+                           "{'channelId':'ch1','messageId':'m1','userId':'u1','emoji':'👍'}"}
+            << "messages:ch1"
+            << "m1 👍:u3+u1,m2";
         QTest::newRow("new emoji goes last")
-            << QStringList{"REACTION_ADD {'channelId':'ch1','messageId':'m1','userId':'u1','emoji':'🎉'}"}
-            << "messages:ch1" << "m1 👍:u3 🎉:u1,m2";
+            << QStringList{"REACTION_ADD "
+                           "{'channelId':'ch1','messageId':'m1','userId':'u1','emoji':'🎉'}"}
+            << "messages:ch1"
+            << "m1 👍:u3 🎉:u1,m2";
+        QTest::newRow("the same reaction twice counts once")
+            << QStringList{"REACTION_ADD "
+                           "{'channelId':'ch1','messageId':'m1','userId':'u3','emoji':'👍'}"}
+            << "messages:ch1"
+            << "m1 👍:u3,m2";
         QTest::newRow("last user removed drops the reaction")
-            << QStringList{"REACTION_REMOVE {'channelId':'ch1','messageId':'m1','userId':'u3','emoji':'👍'}"}
-            << "messages:ch1" << "m1,m2";
+            << QStringList{"REACTION_REMOVE "
+                           "{'channelId':'ch1','messageId':'m1','userId':'u3','emoji':'👍'}"}
+            << "messages:ch1"
+            << "m1,m2";
         QTest::newRow("reaction on unknown message")
-            << QStringList{"REACTION_ADD {'channelId':'ch1','messageId':'zz','userId':'u1','emoji':'👍'}"}
-            << "messages:ch1" << "m1 👍:u3,m2";
+            << QStringList{"REACTION_ADD "
+                           "{'channelId':'ch1','messageId':'zz','userId':'u1','emoji':'👍'}"}
+            << "messages:ch1"
+            << "m1 👍:u3,m2";
         QTest::newRow("dm for an unlisted conversation")
             << QStringList{"DM_MESSAGE_CREATE {'conv':{'id':'u1:u4','participantIds':['u1','u4']},"
                            "'message':{'id':'d7','authorId':'u4','content':'hey'}}"}
-            << "dmConvs" << "u1:u2,u1:u4";
+            << "dmConvs"
+            << "u1:u2,u1:u4";
         QTest::newRow("dm starts the message list")
             << QStringList{"DM_MESSAGE_CREATE {'conv':{'id':'u1:u4'},'message':{'id':'d7'}}"}
-            << "dm:u1:u4" << "d7";
+            << "dm:u1:u4"
+            << "d7";
         QTest::newRow("dm to a listed conversation sets its last message in place")
             << QStringList{"DM_MESSAGE_CREATE {'conv':{'id':'u1:u2'},'message':{'id':'d8'}}"}
-            << "dmConvs" << "u1:u2(d8)";
-        QTest::newRow("presence")
-            << QStringList{"PRESENCE_UPDATE {'userId':'u2','status':'dnd'}"} << "presence" << "u1=dnd,u2=dnd";
+            << "dmConvs"
+            << "u1:u2(d8)";
+        QTest::newRow("presence") << QStringList{"PRESENCE_UPDATE {'userId':'u2','status':'dnd'}"}
+                                  << "presence"
+                                  << "u1=dnd,u2=dnd";
         QTest::newRow("channel create, known id kept")
-            << QStringList{"CHANNEL_CREATE {'id':'ch4','communityId':'c1','name':'x','type':'text'}",
-                           "CHANNEL_CREATE {'id':'ch1','communityId':'c1','name':'renamed','type':'text'}"}
-            << "channels" << "ch1,ch2,ch3,ch4";
+            << QStringList{"CHANNEL_CREATE "
+                           "{'id':'ch4','communityId':'c1','name':'x','type':'text'}",
+                           "CHANNEL_CREATE "
+                           "{'id':'ch1','communityId':'c1','name':'renamed','type':'text'}"}
+            << "channels"
+            << "ch1,ch2,ch3,ch4";
         QTest::newRow("member join replaces and moves to the end")
-            << QStringList{"MEMBER_JOIN {'communityId':'c1','member':{'userId':'u2','communityId':'c1','roles':[],'user':{'id':'u2'}}}"}
-            << "members" << "c1/u1,c2/u1,c1/u2";
+            << QStringList{"MEMBER_JOIN "
+                           "{'communityId':'c1','member':{'userId':'u2','communityId':'c1','roles':"
+                           "[],'user':{'id':'u2'}}}"}
+            << "members"
+            << "c1/u1,c2/u1,c1/u2";
         QTest::newRow("member leave of the signed-in user keeps the community")
-            << QStringList{"MEMBER_LEAVE {'communityId':'c2','userId':'u1'}"} << "communities" << "c1=Ink Lab,c2=Retro";
+            << QStringList{"MEMBER_LEAVE {'communityId':'c2','userId':'u1'}"} << "communities"
+            << "c1=Ink Lab,c2=Retro";
         QTest::newRow("member leave")
-            << QStringList{"MEMBER_LEAVE {'communityId':'c2','userId':'u1'}"} << "members" << "c1/u1,c1/u2[mod]";
+            << QStringList{"MEMBER_LEAVE {'communityId':'c2','userId':'u1'}"} << "members"
+            << "c1/u1,c1/u2[mod]";
         QTest::newRow("community update in place; unknown ignored")
-            << QStringList{"COMMUNITY_UPDATE {'id':'c1','name':'Ink Lab 2'}", "COMMUNITY_UPDATE {'id':'c7','name':'x'}"}
-            << "communities" << "c1=Ink Lab 2,c2=Retro";
+            << QStringList{"COMMUNITY_UPDATE {'id':'c1','name':'Ink Lab 2'}",
+                           "COMMUNITY_UPDATE {'id':'c7','name':'x'}"}
+            << "communities"
+            << "c1=Ink Lab 2,c2=Retro";
         QTest::newRow("voice move leaves one state at the end")
             << QStringList{"VOICE_STATE_UPDATE {'userId':'u1','channelId':'ch2'}",
                            "VOICE_STATE_UPDATE {'userId':'u2','channelId':'ch5','isMuted':true}"}
-            << "voice" << "u1@ch2,u2@ch5(muted)";
+            << "voice"
+            << "u1@ch2,u2@ch5(muted)";
         QTest::newRow("voice null channel leaves")
-            << QStringList{"VOICE_STATE_UPDATE {'userId':'u2','channelId':null}"} << "voice" << "";
+            << QStringList{"VOICE_STATE_UPDATE {'userId':'u2','channelId':null}"} << "voice"
+            << "";
         QTest::newRow("voice absent channel is not a leave")
-            << QStringList{"VOICE_STATE_UPDATE {'userId':'u2','isMuted':true}"} << "voice" << "u2@(muted)";
+            << QStringList{"VOICE_STATE_UPDATE {'userId':'u2','isMuted':true}"} << "voice"
+            << "u2@(muted)";
         QTest::newRow("second ready keeps caches")
-            << QStringList{"READY {'communities':[{'id':'c2','name':'Retro'}]}"} << "messages:ch1" << "m1 👍:u3,m2";
+            << QStringList{"READY {'communities':[{'id':'c2','name':'Retro'}]}"} << "messages:ch1"
+            << "m1 👍:u3,m2";
         QTest::newRow("second ready replaces lists")
-            << QStringList{"READY {'communities':[{'id':'c2','name':'Retro'}]}"} << "channels" << "";
-        QTest::newRow("unknown op")
-            << QStringList{"SOMETHING_NEW {'id':'c1'}"} << "communities" << "c1=Ink Lab,c2=Retro";
+            << QStringList{"READY {'communities':[{'id':'c2','name':'Retro'}]}"} << "channels"
+            << "";
+        QTest::newRow("unknown op") << QStringList{"SOMETHING_NEW {'id':'c1'}"} << "communities"
+                                    << "c1=Ink Lab,c2=Retro";
         QTest::newRow("numeric ids never match")
-            << QStringList{"MESSAGE_DELETE {'id':1,'channelId':'ch1'}", "MEMBER_LEAVE {'communityId':'c1','userId':2}"}
-            << "members" << "c1/u1,c1/u2[mod],c2/u1";
+            << QStringList{"MESSAGE_DELETE {'id':1,'channelId':'ch1'}",
+                           "MEMBER_LEAVE {'communityId':'c1','userId':2}"}
+            << "members"
+            << "c1/u1,c1/u2[mod],c2/u1";
     }
     void rules() {
         QFETCH(QStringList, events);
@@ -187,13 +232,15 @@ private slots:
 
     void own_join_fetches_the_community_but_not_its_members() {
         QSignalSpy communities(&f->store, &WorkspaceStore::communitiesChanged);
-        f->store.handleWSEvent(frame("MEMBER_JOIN",
+        f->store.handleWSEvent(frame(
+            "MEMBER_JOIN",
             "{'communityId':'c9','member':{'userId':'u1','communityId':'c9','user':{'id':'u1'}}}"));
         QVERIFY(communities.wait(5000));
         QCOMPARE(dumpField(f->store, "communities"), QString("c1=Ink Lab,c2=Retro,c9=Book Nook"));
         QCOMPARE(dumpField(f->store, "channels"), QString("ch1,ch2,ch3,ch9"));
         QCOMPARE(dumpField(f->store, "members"), QString("c1/u1,c1/u2[mod],c2/u1,c9/u1"));
-        for (const auto& r : f->server.requests()) QVERIFY(r.target != "/api/communities/c9/members");
+        for (const auto& r : f->server.requests())
+            QVERIFY(r.target != "/api/communities/c9/members");
     }
 
     void join_of_a_listed_community_keeps_it_and_replaces_its_lists() {
