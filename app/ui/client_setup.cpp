@@ -5,6 +5,7 @@
 #include "net/secrets/keychain_secret_store.h"
 #include "net/time/qt_timer_source.h"
 #include "ui/auth/auth_screen_model.h"
+#include "ui/channel/channel_view_model.h"
 #include "ui/auth/form_checks.h"
 #include "ui/auth/verify_email_model.h"
 #include "ui/client.h"
@@ -63,6 +64,9 @@ void registerQmlModule(Client& client) {
     qmlRegisterType<ShellModel>(moduleUri, 1, 0, "ShellModel");
     qmlRegisterType<ChannelSidebarModel>(moduleUri, 1, 0, "ChannelSidebarModel");
     qmlRegisterType<DmSidebarModel>(moduleUri, 1, 0, "DmSidebarModel");
+    qmlRegisterType<ChannelViewModel>(moduleUri, 1, 0, "ChannelViewModel");
+    qmlRegisterUncreatableType<ComposerModel>(moduleUri, 1, 0, "ComposerModel",
+                                              QStringLiteral("a view model owns its composer"));
     qmlRegisterUncreatableMetaObject(TopLevel::staticMetaObject, moduleUri, 1, 0, "TopLevel",
                                      QStringLiteral("TopLevel only names the top-level views"));
     qmlRegisterUncreatableMetaObject(ShellPage::staticMetaObject, moduleUri, 1, 0, "ShellPage",

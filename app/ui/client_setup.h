@@ -23,7 +23,7 @@ class Client;
 // top-level view's logic), Rules (initials, ages), Images (which picture
 // addresses may be fetched), FormChecks; the view models views create
 // (AuthScreenModel, VerifyEmailModel, ShellModel, ChannelSidebarModel,
-// DmSidebarModel) and the enumerations TopLevel and ShellPage. The client
+// DmSidebarModel, ChannelViewModel with its ComposerModel) and the enumerations TopLevel and ShellPage. The client
 // must outlive every engine that uses it.
 void registerQmlModule(Client& client);
 

@@ -27,6 +27,22 @@ QString shortRelativeAge(qint64 elapsedMs) {
     return QString::number(hours / 24) + u'd';
 }
 
+QString excerpt(const QString& text, int limit, bool ellipsis) {
+    if (text.size() <= limit) return text;
+    return text.left(limit) + (ellipsis ? QStringLiteral("…") : QString());
+}
+
+QString timeOfDay(const QDateTime& instant, const QLocale& locale) {
+    if (!instant.isValid()) return {};
+    // The locale's short time, its hours made two digits, its seconds dropped.
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    static const QRegularExpression seconds(QStringLiteral("[:.]?s+"));
+    static const QRegularExpression hours(QStringLiteral("(?<![hH])([hH])(?![hH])"));
+    format.remove(seconds);
+    format.replace(hours, QStringLiteral("\\1\\1"));
+    return locale.toString(instant.toLocalTime().time(), format);
+}
+
 namespace {
 std::optional<net::Channel> firstOf(const QList<net::Channel>& channels, const QString& communityId,
                                     bool textOnly) {
@@ -46,6 +62,10 @@ std::optional<net::Channel> firstChannelOf(const QList<net::Channel>& channels,
 std::optional<net::Channel> firstTextChannelOf(const QList<net::Channel>& channels,
                                                const QString& communityId) {
     return firstOf(channels, communityId, true);
+}
+
+QString ViewRules::timeOfDay(const QDateTime& instant) const {
+    return ui::timeOfDay(instant, QLocale::system());
 }
 
 QString ViewRules::shortAge(const QDateTime& time) const {

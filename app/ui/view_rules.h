@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -24,6 +25,15 @@ QString initials(const QString& name);
 // future reads "now".
 QString shortRelativeAge(qint64 elapsedMs);
 
+// The first `limit` UTF-16 code units of a text, then "…" when `ellipsis`
+// and the text is longer.
+QString excerpt(const QString& text, int limit, bool ellipsis);
+
+// The time of day of an instant in local time, as the locale writes it
+// (its 12- or 24-hour clock) but always with two-digit hours and minutes
+// and no seconds: "09:12", "09:12 AM".
+QString timeOfDay(const QDateTime& instant, const QLocale& locale);
+
 // The channel a community opens on: its first "text" channel in store
 // order, else its first channel of any type, else none.
 std::optional<net::Channel> firstChannelOf(const QList<net::Channel>& channels,
@@ -43,6 +53,11 @@ public:
     Q_INVOKABLE QString initials(const QString& name) const { return ui::initials(name); }
     // The short relative age of a time, now; "" for an invalid time.
     Q_INVOKABLE QString shortAge(const QDateTime& time) const;
+    Q_INVOKABLE QString excerpt(const QString& text, int limit, bool ellipsis = false) const {
+        return ui::excerpt(text, limit, ellipsis);
+    }
+    // timeOfDay in the user's locale; "" for an invalid time.
+    Q_INVOKABLE QString timeOfDay(const QDateTime& instant) const;
 
 private:
     net::TimerSource& timers_;

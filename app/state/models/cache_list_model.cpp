@@ -20,6 +20,7 @@ void CacheListModel::aboutToChange(const QString& key, ListChange change) {
         beginResetModel();
         break;
     case ListChange::Insert:
+        if (change.index == 0 && rows_ > 0) emit prepending(change.count);
         beginInsertRows({}, change.index, change.index + change.count - 1);
         break;
     case ListChange::Remove:
@@ -41,7 +42,6 @@ void CacheListModel::changed(const QString& key, ListChange change) {
     case ListChange::Insert:
         rows_ += change.count;
         endInsertRows();
-        if (change.index == 0 && rows_ > change.count) emit prepended(change.count);
         break;
     case ListChange::Remove:
         rows_ -= change.count;

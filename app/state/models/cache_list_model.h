@@ -27,8 +27,9 @@ public:
 signals:
     void loadedChanged();
     void countChanged();
-    // Rows were inserted at the top (an older page), not at the end.
-    void prepended(int count);
+    // Rows are about to be inserted at the top (an older page), not at the
+    // end: views that follow the end keep their place instead.
+    void prepending(int count);
 
 protected:
     QString key() const { return key_; }

@@ -1,6 +1,7 @@
 import QtQuick
 import Tavro
 import "../theme"
+import "../channel"
 
 // The channel page: the community's sidebar, the main column with the
 // channel view (or the voice stage of a voice channel), and the member list.
@@ -75,10 +76,7 @@ Item {
 
     Component {
         id: channelView
-        Rectangle {
-            objectName: "chat-area"
-            color: Theme.bgBase
-        }
+        ChannelView { channelId: page.shell.channelId }
     }
     Component {
         id: voiceStage

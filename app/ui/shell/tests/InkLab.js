@@ -52,3 +52,22 @@ const ready = {
 };
 
 const loginAnswer = JSON.stringify({ token: "t0k3n", user: maya });
+
+function message(id, author, time, content, extra) {
+    return Object.assign({ id: id, channelId: "ch1", authorId: author.id, author: author, content: content,
+                           createdAt: "2026-12-15T" + time + ":00.000Z", editedAt: null, reactions: [],
+                           replyTo: null }, extra || {});
+}
+
+const general = [
+    message("m1", jonas, "09:12", "Morning all! Pushed the new palette to the shared board — feedback welcome."),
+    message("m2", priya, "09:14", "Looks great. The violet reads much better on the dark background.",
+            { reactions: [{ emoji: "👍", userIds: ["u1", "u2", "u4"] }, { emoji: "🎉", userIds: ["u2"] }] }),
+    message("m3", maya, "09:15", "Agreed. Could we try the cyan for hover states too?",
+            { editedAt: "2026-12-15T09:16:00.000Z" }),
+    message("m4", tomas, "09:18", "Is the board link still the one from last week?",
+            { replyTo: { content: "Morning all! Pushed the new palette to the shared board — feedback welcome.",
+                         author: jonas } }),
+    message("m5", jonas, "09:19", "Same link. I pinned it in #announcements as well."),
+    message("m6", priya, "09:21", "I'll sketch two hover variants after lunch.")
+];

@@ -11,11 +11,13 @@ Item {
     id: scene
     property string path: "/channels/c1/ch1"
     property var ready: InkLab.ready
+    property var history: InkLab.general
     readonly property alias shell: loader.item
     readonly property bool signedIn: Session.signedIn
 
     function start() {
         Service.reply("/api/auth/login", 200, InkLab.loginAnswer);
+        Service.reply("/api/channels/ch1/messages", 200, JSON.stringify(scene.history));
         Session.login("maya@example.com", "hunter22");
     }
     onSignedInChanged: {

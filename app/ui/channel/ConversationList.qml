@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import "../theme"
+
+// class `messages-list`: a conversation's messages (a conversation model of
+// the store) in a list that makes rows only for what is on screen. It opens
+// at the end, follows the end smoothly when messages come or go, keeps its
+// place when an older page comes in at the top, and asks for one
+// (olderWanted) when scrolled near the top.
+ListView {
+    id: list
+    objectName: "messages-list"
+    property bool hasOlder: false
+    property bool loadingOlder: false
+    signal olderWanted()
+
+    // Set while the next change of count must not move the view.
+    property bool keepPlace: false
+
+    topMargin: 16
+    bottomMargin: 8
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    reuseItems: false
+    cacheBuffer: 400
+    ScrollBar.vertical: ThinScrollBar {}
+    Accessible.role: Accessible.List
+    Accessible.name: "Messages"
+
+    header: Item {
+        width: list.width
+        height: list.loadingOlder ? 44 : 0
+        Spinner {
+            objectName: "messages-older-spinner"
+            visible: list.loadingOlder
+            anchors.centerIn: parent
+        }
+    }
+
+    function jumpToEnd() {
+        endScroll.stop();
+        positionViewAtEnd();
+    }
+    function followEnd() {
+        const from = contentY;
+        positionViewAtEnd();
+        const to = contentY;
+        if (Math.abs(to - from) < 1) return;
+        contentY = from;
+        endScroll.from = from;
+        endScroll.to = to;
+        endScroll.restart();
+    }
+    NumberAnimation {
+        id: endScroll
+        target: list
+        property: "contentY"
+        duration: 200
+        easing.type: Easing.OutCubic
+        onFinished: list.positionViewAtEnd() // rows made on the way may differ from the guess
+    }
+
+    Connections {
+        target: list.model
+        ignoreUnknownSignals: true
+        function onModelReset() {
+            list.keepPlace = true;
+            Qt.callLater(list.jumpToEnd);
+        }
+        function onPrepending(count) { list.keepPlace = true; }
+    }
+    onCountChanged: {
+        if (keepPlace) {
+            keepPlace = false;
+            return;
+        }
+        Qt.callLater(followEnd);
+    }
+    onContentYChanged: {
+        if (hasOlder && !loadingOlder && count > 0 && contentY - originY < 300 && !endScroll.running)
+            olderWanted();
+    }
+}

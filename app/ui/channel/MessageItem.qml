@@ -1,0 +1,219 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tavro
+import "../theme"
+
+// One message of a channel (`MessageItem`): the reference to the message it
+// answers, the `msg-row` with avatar, author, time, "(edited)", the content
+// (or the edit box) and the reactions; under the pointer the action bar, and
+// the reaction strip while open. Rows of a list: light, nothing is made
+// until it is needed.
+Item {
+    id: item
+    objectName: "message-item"
+    required property var model
+    required property ChannelViewModel view
+    readonly property string messageId: model.id
+    readonly property bool own: model.authorId === Session.userId && Session.userId !== ""
+    readonly property bool editing: view.editingMessageId === messageId
+    readonly property bool stripOpen: view.stripMessageId === messageId
+    readonly property bool hovered: hover.hovered
+    readonly property Item row: row
+
+    width: ListView.view ? ListView.view.width : implicitWidth
+    implicitHeight: replyRef.height + row.height + Theme.msgGap
+    Accessible.role: Accessible.ListItem
+    Accessible.name: model.authorName + ", " + timeText.text + ": " + model.content
+
+    HoverHandler { id: hover }
+
+    Item {
+        id: replyRef
+        objectName: "msg-reply-ref"
+        visible: item.model.isReply
+        x: 64
+        width: parent.width - 64 - 16
+        height: visible ? 18 + 3 : 0
+
+        Rectangle {
+            width: 2
+            height: 18
+            color: Theme.borderHi
+        }
+        Row {
+            x: 10
+            height: 18
+            spacing: 6
+            Image {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 14
+                height: 14
+                visible: status === Image.Ready
+                sourceSize: Qt.size(14, 14)
+                asynchronous: true
+                source: item.model.isReply ? Images.picture(item.model.replyTo.author.avatarUrl, 0.5) : ""
+            }
+            Text {
+                objectName: "msg-reply-author"
+                anchors.verticalCenter: parent.verticalCenter
+                text: item.model.isReply ? item.model.replyTo.author.displayName : ""
+                textFormat: Text.PlainText
+                color: Theme.accentBright
+                font.family: Theme.fontMono
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+            }
+            Text {
+                objectName: "msg-reply-text"
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(300, implicitWidth)
+                text: item.model.isReply ? Rules.excerpt(item.model.replyTo.content, 80) : ""
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: replyHover.hovered ? Theme.text2 : Theme.text3
+                font.family: Theme.fontMono
+                font.pixelSize: 12
+            }
+        }
+        HoverHandler { id: replyHover }
+    }
+
+    Rectangle {
+        id: row
+        objectName: "msg-row"
+        y: replyRef.height
+        width: parent.width
+        height: Math.max(36 + 2, body.height) + 6
+        color: item.hovered ? Theme.bgHover : "transparent"
+
+        Avatar {
+            objectName: "msg-avatar"
+            x: 16
+            y: 3 + 2
+            width: 36
+            height: 36
+            gradient: true
+            name: item.model.authorName
+            source: item.model.authorAvatar
+            letterSize: 14
+        }
+
+        Column {
+            id: body
+            objectName: "msg-body"
+            x: 64
+            y: 3
+            width: parent.width - 64 - 16
+
+            Row {
+                objectName: "msg-header"
+                spacing: 8
+                bottomPadding: 2
+                Text {
+                    id: author
+                    objectName: "msg-author"
+                    text: item.model.authorName
+                    textFormat: Text.PlainText
+                    color: item.model.authorColor !== "" ? item.model.authorColor : Theme.text1
+                    font.family: Theme.fontUi
+                    font.pixelSize: 13
+                    font.weight: Font.Bold
+                    font.underline: authorHover.hovered
+                    HoverHandler { id: authorHover }
+                }
+                Text {
+                    id: timeText
+                    objectName: "msg-time"
+                    anchors.baseline: author.baseline
+                    text: Rules.timeOfDay(item.model.createdAt)
+                    textFormat: Text.PlainText
+                    color: Theme.text3
+                    font.family: Theme.fontMono
+                    font.pixelSize: 11
+                }
+                Text {
+                    objectName: "msg-edited"
+                    visible: item.model.edited
+                    anchors.baseline: author.baseline
+                    text: "(edited)"
+                    textFormat: Text.PlainText
+                    color: Theme.text3
+                    font.family: Theme.fontMono
+                    font.pixelSize: 10
+                    font.italic: true
+                    font.weight: Font.Light
+                }
+            }
+
+            Text {
+                objectName: "msg-content"
+                visible: !item.editing
+                width: parent.width
+                text: item.model.content
+                textFormat: Text.PlainText
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                color: Theme.text1
+                font.family: Theme.fontMsg
+                font.pixelSize: Theme.msgSize
+                lineHeightMode: Text.FixedHeight
+                lineHeight: Theme.msgSize * 1.6
+            }
+
+            Loader {
+                objectName: "msg-edit-slot"
+                active: item.editing
+                visible: active
+                width: parent.width
+                sourceComponent: EditBox {
+                    original: item.model.content
+                    onSave: text => item.view.saveEdit(item.messageId, text)
+                    onCancel: item.view.cancelEdit()
+                }
+            }
+
+            Flow {
+                objectName: "msg-reactions"
+                visible: item.model.reactions.length > 0
+                width: parent.width
+                topPadding: 4
+                spacing: 4
+                Repeater {
+                    model: item.model.reactions
+                    ReactionPill {
+                        required property var modelData
+                        emoji: modelData.emoji
+                        userIds: modelData.userIds
+                        reacted: modelData.userIds.indexOf(Session.userId) >= 0
+                        onClicked: item.view.toggleReaction(item.messageId, emoji)
+                    }
+                }
+            }
+
+            Loader {
+                active: item.stripOpen
+                visible: active
+                width: parent.width
+                sourceComponent: EmojiStrip {
+                    emojis: item.view.quickReactions
+                    onChosen: emoji => item.view.toggleReaction(item.messageId, emoji)
+                }
+            }
+        }
+
+        Loader {
+            objectName: "msg-actions-slot"
+            active: item.hovered
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            z: 10
+            sourceComponent: MessageActions {
+                own: item.own
+                onReact: item.view.toggleStrip(item.messageId)
+                onReply: item.view.replyTo(item.messageId)
+                onEdit: item.view.startEdit(item.messageId)
+                onRemove: item.view.deleteMessage(item.messageId)
+            }
+        }
+    }
+}
