@@ -92,7 +92,7 @@ TEST_F(SeedBenchTest, SeedsTheBenchWorkspace) {
     auto channels = store->channelsOf(ids);
     EXPECT_EQ(channels.size(), 2000u);
     EXPECT_EQ(channels.front().id, *firstChannel) << "the first channel is not the long one";
-    EXPECT_EQ(store->latestMessages(*firstChannel, 60000).size(), 50000u);
+    EXPECT_EQ(store->latestMessages(*firstChannel, 60000, std::nullopt).size(), 50000u);
 
     // Load users are in one community each, the others in nineteen.
     auto user0 = store->findUserByUsername("user00000");

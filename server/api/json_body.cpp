@@ -4,6 +4,7 @@
 #include "util/text.h"
 
 #include <boost/json/parse.hpp>
+#include <charconv>
 
 namespace tavro::server {
 namespace json = boost::json;
@@ -54,7 +55,9 @@ std::optional<std::optional<std::string>> nullableString(const json::object& bod
     return std::optional<std::string>(std::string(v->as_string()));
 }
 
-std::optional<std::string> queryValue(const std::string& query, const std::string& name) {
+namespace {
+// The first value named `name`, still percent-encoded ("+" already a blank).
+std::optional<std::string> encodedQueryValue(const std::string& query, const std::string& name) {
     std::size_t start = 0;
     while (start <= query.size()) {
         std::size_t end = query.find('&', start);
@@ -66,11 +69,35 @@ std::optional<std::string> queryValue(const std::string& query, const std::strin
             std::string raw = eq == std::string::npos ? "" : pair.substr(eq + 1);
             for (char& c : raw)
                 if (c == '+') c = ' ';
-            return percentDecode(raw);
+            return raw;
         }
         start = end + 1;
     }
     return std::nullopt;
+}
+} // namespace
+
+std::optional<std::string> queryValue(const std::string& query, const std::string& name) {
+    auto raw = encodedQueryValue(query, name);
+    return raw ? percentDecode(*raw) : std::nullopt;
+}
+
+std::optional<std::string> strictQueryValue(const std::string& query, const std::string& name) {
+    auto raw = encodedQueryValue(query, name);
+    if (!raw) return std::nullopt;
+    auto decoded = percentDecode(*raw);
+    if (!decoded) throw badRequest("Query value '" + name + "' is not valid percent-encoding");
+    return decoded;
+}
+
+std::optional<int> queryWholeNumber(const std::string& query, const std::string& name) {
+    auto text = strictQueryValue(query, name);
+    if (!text) return std::nullopt;
+    int value = 0;
+    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (text->empty() || ec != std::errc() || end != text->data() + text->size())
+        throw badRequest("Query value '" + name + "' must be a whole number");
+    return value;
 }
 
 } // namespace tavro::server

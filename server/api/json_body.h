@@ -17,7 +17,14 @@ std::optional<bool> optionalBool(const boost::json::object& body, const char* fi
 std::optional<std::optional<std::string>> nullableString(const boost::json::object& body,
                                                          const char* field);
 
-// One value of an application/x-www-form-urlencoded query, decoded.
+// One value of an application/x-www-form-urlencoded query, decoded; the
+// first when the name repeats. A value that is not valid percent-encoding
+// counts as absent.
 std::optional<std::string> queryValue(const std::string& query, const std::string& name);
+// The same, but a value that is not valid percent-encoding answers 400.
+std::optional<std::string> strictQueryValue(const std::string& query, const std::string& name);
+// A value that must be a whole number that fits an int (400 naming it
+// otherwise); nothing when absent.
+std::optional<int> queryWholeNumber(const std::string& query, const std::string& name);
 
 } // namespace tavro::server

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
-#include <charconv>
 
 namespace tavro::server {
 namespace json = boost::json;
@@ -19,27 +18,17 @@ constexpr int kMaxLimit = 50;
 // Keeps page × limit within the store's offset range.
 constexpr int kMaxPage = 10'000'000;
 
-// A query value that must be a whole number; `fallback` when absent.
-int wholeNumber(const std::string& query, const char* name, int fallback) {
-    auto text = queryValue(query, name);
-    if (!text) return fallback;
-    int value = 0;
-    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
-    if (text->empty() || ec != std::errc() || end != text->data() + text->size())
-        throw badRequest(std::string("Query value '") + name + "' must be a whole number");
-    return value;
-}
-
 } // namespace
 
 void addDiscoveryRoutes(Router& router, ApiDeps& deps) {
     router.add("GET", "/api/discovery", Access::Authenticated, [&deps](RequestContext& ctx) {
         const std::string& query = ctx.request.query;
         std::string q = queryValue(query, "q").value_or("");
-        int page = wholeNumber(query, "page", 0);
+        int page = queryWholeNumber(query, "page").value_or(0);
         if (page < 0 || page > kMaxPage)
             throw badRequest("Query value 'page' must be a whole number from 0");
-        int limit = std::clamp(wholeNumber(query, "limit", kDefaultLimit), 1, kMaxLimit);
+        int limit =
+            std::clamp(queryWholeNumber(query, "limit").value_or(kDefaultLimit), 1, kMaxLimit);
         DiscoveryPage found = deps.store.discoverCommunities(q, page * limit, limit);
         json::array communities;
         for (const auto& entry : found.entries)

@@ -3,6 +3,7 @@
 // they no longer share one, but nobody can write in it then.
 #include "api/api.h"
 #include "api/api_error.h"
+#include "api/history_page.h"
 #include "api/message_content.h"
 #include "store/dm_conversation_key.h"
 #include "util/clock.h"
@@ -43,14 +44,23 @@ void addDmRoutes(Router& router, ApiDeps& deps) {
             Id me = ctx.me().id;
             UserRecord peer = requirePeer(deps.store, ctx.param("userId"), me);
             auto conversation = deps.store.findDmConversation(dmConversationKey(me, peer.id));
-            if (!conversation) {
-                requireSharedCommunity(deps.store, me, peer.id);
-                conversation = deps.store.ensureDmConversation(me, peer.id, nowMillis());
+            if (!conversation) requireSharedCommunity(deps.store, me, peer.id);
+            // Refused input opens no conversation.
+            HistoryPage page = historyPage(ctx.request.query, deps.settings.historyLimit);
+            if (page.before) {
+                auto older = deps.store.findDmMessage(*page.before);
+                if (!conversation || !older || older->conversationKey != conversation->key)
+                    throw badRequest("Query value 'before' names no message of this conversation");
             }
-            auto messages =
-                deps.store.latestDmMessages(conversation->key, deps.settings.historyLimit);
+            if (!conversation)
+                conversation = deps.store.ensureDmConversation(me, peer.id, nowMillis());
+            auto messages = deps.store.latestDmMessages(conversation->key, page.limit, page.before);
+            // The conversation's own latest message, also when the page is an older one.
+            auto newest = page.before
+                              ? deps.store.latestDmMessages(conversation->key, 1, std::nullopt)
+                              : messages;
             DmConversationSummary summary{*conversation, std::nullopt};
-            if (!messages.empty()) summary.lastMessage = messages.back();
+            if (!newest.empty()) summary.lastMessage = newest.back();
             return jsonResponse(
                 200, json::object{{"conv", wire::dmConversation(deps.store, summary, shown)},
                                   {"messages", wire::dmMessages(deps.store, messages)}});

@@ -1,6 +1,7 @@
 // Channel messages and reactions.
 #include "api/api.h"
 #include "api/api_error.h"
+#include "api/history_page.h"
 #include "api/json_body.h"
 #include "api/message_content.h"
 #include "api/permissions.h"
@@ -42,14 +43,19 @@ json::object reactionEvent(const ChannelRecord& channel, const MessageRecord& me
 } // namespace
 
 void addMessageRoutes(Router& router, ApiDeps& deps) {
-    router.add("GET", "/api/channels/{channelId}/messages", Access::Authenticated,
-               [&deps](RequestContext& ctx) {
-                   auto access =
-                       requireChannelMember(deps.store, ctx.param("channelId"), ctx.me().id);
-                   auto records =
-                       deps.store.latestMessages(access.channel.id, deps.settings.historyLimit);
-                   return jsonResponse(200, wire::messages(deps.store, records));
-               });
+    router.add(
+        "GET", "/api/channels/{channelId}/messages", Access::Authenticated,
+        [&deps](RequestContext& ctx) {
+            auto access = requireChannelMember(deps.store, ctx.param("channelId"), ctx.me().id);
+            HistoryPage page = historyPage(ctx.request.query, deps.settings.historyLimit);
+            if (page.before) {
+                auto older = deps.store.findMessage(*page.before);
+                if (!older || older->channelId != access.channel.id)
+                    throw badRequest("Query value 'before' names no message of this channel");
+            }
+            auto records = deps.store.latestMessages(access.channel.id, page.limit, page.before);
+            return jsonResponse(200, wire::messages(deps.store, records));
+        });
 
     router.add("POST", "/api/channels/{channelId}/messages", Access::Authenticated,
                [&deps](RequestContext& ctx) {

@@ -5,6 +5,7 @@
 #include "store/records.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,8 +76,11 @@ public:
     virtual std::vector<MessageRecord> findMessages(const std::vector<Id>& ids) = 0;
     virtual void updateMessageContent(Id id, const std::string& content, std::int64_t editedAt) = 0;
     virtual void deleteMessage(Id id) = 0;
-    // The latest `limit` messages of the channel, oldest first.
-    virtual std::vector<MessageRecord> latestMessages(Id channelId, int limit) = 0;
+    // The latest `limit` messages of the channel, oldest first; with
+    // `before`, the latest `limit` of those older than that message (a
+    // smaller id: ids grow in creation order).
+    virtual std::vector<MessageRecord> latestMessages(Id channelId, int limit,
+                                                      std::optional<Id> before) = 0;
     virtual std::vector<ReactionRecord> reactionsOf(const std::vector<Id>& messageIds) = 0;
     // False when the user already reacted with that emoji.
     virtual bool addReaction(Id messageId, const std::string& emoji, Id userId) = 0;
@@ -96,8 +100,11 @@ public:
     virtual DmConversationRecord ensureDmConversation(Id userA, Id userB, std::int64_t now) = 0;
     virtual std::optional<DmConversationRecord> findDmConversation(const std::string& key) = 0;
     virtual void createDmMessage(const DmMessageRecord& message) = 0;
-    // The latest `limit` messages of the conversation, oldest first.
-    virtual std::vector<DmMessageRecord> latestDmMessages(const std::string& key, int limit) = 0;
+    virtual std::optional<DmMessageRecord> findDmMessage(Id id) = 0;
+    // The latest `limit` messages of the conversation, oldest first; with
+    // `before`, as for channels.
+    virtual std::vector<DmMessageRecord> latestDmMessages(const std::string& key, int limit,
+                                                          std::optional<Id> before) = 0;
     // Every conversation the user takes part in, with its latest message;
     // the most recently active first.
     virtual std::vector<DmConversationSummary> dmConversationsOf(Id userId) = 0;
@@ -124,6 +131,12 @@ public:
     // at all (bulk seeding). Calls are not nested.
     virtual void inTransaction(const std::function<void()>& work) = 0;
 };
+
+// The id a history query stays below: `before`, or above every id when absent,
+// so both forms are one range scan of the (channel, id) index.
+inline Id historyIdBound(std::optional<Id> before) {
+    return before.value_or(std::numeric_limits<Id>::max());
+}
 
 // Opens the store a database setting names: "postgresql://…" (or
 // "postgres://…") for PostgreSQL; empty or "sqlite:PATH" or a

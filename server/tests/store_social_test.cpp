@@ -80,14 +80,14 @@ TEST_P(StoreSocialTest, HistoryAndConversationListFollowTheLatestMessage) {
     DmMessageRecord third = say(withBen, anna.id, "three", 60);
     DmMessageRecord toCleo = say(withCleo, cleo.id, "hi", 45);
 
-    auto latest = store().latestDmMessages(withBen.key, 2);
+    auto latest = store().latestDmMessages(withBen.key, 2, std::nullopt);
     ASSERT_EQ(latest.size(), 2u);
     EXPECT_EQ(latest[0].id, second.id);
     EXPECT_EQ(latest[1].id, third.id);
     EXPECT_EQ(latest[1].content, "three");
     EXPECT_EQ(latest[1].authorId, anna.id);
-    EXPECT_EQ(store().latestDmMessages(withCleo.key, 100).size(), 1u);
-    EXPECT_TRUE(store().latestDmMessages(withDora.key, 100).empty());
+    EXPECT_EQ(store().latestDmMessages(withCleo.key, 100, std::nullopt).size(), 1u);
+    EXPECT_TRUE(store().latestDmMessages(withDora.key, 100, std::nullopt).empty());
 
     // Most recently active first: a message's time, else the opening time.
     auto list = store().dmConversationsOf(anna.id);
@@ -103,6 +103,29 @@ TEST_P(StoreSocialTest, HistoryAndConversationListFollowTheLatestMessage) {
     auto bens = store().dmConversationsOf(ben.id);
     ASSERT_EQ(bens.size(), 1u);
     EXPECT_EQ(bens[0].lastMessage->content, "three");
+}
+
+TEST_P(StoreSocialTest, OlderConversationPagesStayInTheirConversation) {
+    UserRecord anna = user("anna"), ben = user("ben"), cleo = user("cleo");
+    DmConversationRecord withBen = store().ensureDmConversation(anna.id, ben.id, 10);
+    DmConversationRecord withCleo = store().ensureDmConversation(anna.id, cleo.id, 10);
+    std::vector<DmMessageRecord> toBen;
+    for (int i = 0; i < 5; ++i) {
+        toBen.push_back(say(withBen, anna.id, "b" + std::to_string(i), 100 - i));
+        say(withCleo, anna.id, "c", 200);
+    }
+    auto older = store().latestDmMessages(withBen.key, 2, toBen[3].id);
+    ASSERT_EQ(older.size(), 2u);
+    EXPECT_EQ(older[0].id, toBen[1].id);
+    EXPECT_EQ(older[1].id, toBen[2].id);
+    EXPECT_EQ(store().latestDmMessages(withBen.key, 2, toBen[1].id).size(), 1u);
+    EXPECT_TRUE(store().latestDmMessages(withBen.key, 2, toBen[0].id).empty());
+
+    auto found = store().findDmMessage(toBen[4].id);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->conversationKey, withBen.key);
+    EXPECT_EQ(found->content, "b4");
+    EXPECT_FALSE(store().findDmMessage(ids_.next()).has_value());
 }
 
 TEST_P(StoreSocialTest, InviteUsesStopAtTheLimit) {

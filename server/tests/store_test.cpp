@@ -117,7 +117,7 @@ TEST_P(StoreTest, HistoryReactionsAndDeletionKeepTheirOrder) {
         store().createMessage(m);
         sent.push_back(m.id);
     }
-    auto latest = store().latestMessages(channel, 3);
+    auto latest = store().latestMessages(channel, 3, std::nullopt);
     ASSERT_EQ(latest.size(), 3u);
     EXPECT_EQ(latest.front().id, sent[2]);
     EXPECT_EQ(latest.back().id, sent[4]);
@@ -135,6 +135,45 @@ TEST_P(StoreTest, HistoryReactionsAndDeletionKeepTheirOrder) {
     store().deleteMessage(sent[0]);
     EXPECT_TRUE(store().reactionsOf({sent[0]}).empty());
     EXPECT_FALSE(store().findMessage(sent[4])->replyToId.has_value());
+}
+
+TEST_P(StoreTest, OlderPagesFollowTheIdsOfOneChannelOnly) {
+    UserRecord a = user("anna");
+    NewCommunity c = community(a.id);
+    Id channel = c.channels.front().id;
+    ChannelRecord other;
+    other.id = ids_.next();
+    other.communityId = c.community.id;
+    store().createChannel(other);
+    // Interleaved with another channel; creation times run backwards, so only
+    // the ids give the order.
+    std::vector<Id> sent;
+    for (int i = 0; i < 7; ++i) {
+        MessageRecord m{ids_.next(), channel,      a.id,        "m" + std::to_string(i),
+                        100 - i,     std::nullopt, std::nullopt};
+        store().createMessage(m);
+        sent.push_back(m.id);
+        store().createMessage(
+            {ids_.next(), other.id, a.id, "elsewhere", 0, std::nullopt, std::nullopt});
+    }
+    // Walking back from the latest page with each page's first message; each
+    // page goes in front of the newer ones.
+    std::vector<Id> walked;
+    std::optional<Id> before;
+    for (int pages = 0; pages < 10; ++pages) {
+        auto page = store().latestMessages(channel, 3, before);
+        if (page.empty()) break;
+        ASSERT_LE(page.size(), 3u);
+        std::vector<Id> ids;
+        for (const auto& m : page)
+            ids.push_back(m.id);
+        walked.insert(walked.begin(), ids.begin(), ids.end());
+        before = page.front().id;
+    }
+    EXPECT_EQ(walked, sent);
+    auto middle = store().latestMessages(channel, 100, sent[3]);
+    EXPECT_EQ(middle.size(), 3u);
+    EXPECT_EQ(middle.back().content, "m2");
 }
 
 TEST_P(StoreTest, BansRemoveTheMemberAndTagsFollowTheMembership) {

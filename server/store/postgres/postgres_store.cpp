@@ -406,10 +406,12 @@ void PostgresStore::deleteMessage(Id id) {
     db_->query("DELETE FROM messages WHERE id = $1", {id});
 }
 
-std::vector<MessageRecord> PostgresStore::latestMessages(Id channelId, int limit) {
+std::vector<MessageRecord> PostgresStore::latestMessages(Id channelId, int limit,
+                                                         std::optional<Id> before) {
     auto r = db_->query(sql({"SELECT ", kMessageColumns,
-                             " FROM messages WHERE channel_id = $1 ORDER BY id DESC LIMIT $2"}),
-                        {channelId, limit});
+                             " FROM messages WHERE channel_id = $1 AND id < $2 "
+                             "ORDER BY id DESC LIMIT $3"}),
+                        {channelId, historyIdBound(before), limit});
     std::vector<MessageRecord> out;
     for (int i = r.rows() - 1; i >= 0; --i)
         out.push_back(readMessage(r, i));

@@ -61,7 +61,8 @@ public:
     std::vector<MessageRecord> findMessages(const std::vector<Id>& ids) override;
     void updateMessageContent(Id id, const std::string& content, std::int64_t editedAt) override;
     void deleteMessage(Id id) override;
-    std::vector<MessageRecord> latestMessages(Id channelId, int limit) override;
+    std::vector<MessageRecord> latestMessages(Id channelId, int limit,
+                                              std::optional<Id> before) override;
     std::vector<ReactionRecord> reactionsOf(const std::vector<Id>& messageIds) override;
     bool addReaction(Id messageId, const std::string& emoji, Id userId) override;
     bool removeReaction(Id messageId, const std::string& emoji, Id userId) override;
@@ -74,7 +75,9 @@ public:
     DmConversationRecord ensureDmConversation(Id userA, Id userB, std::int64_t now) override;
     std::optional<DmConversationRecord> findDmConversation(const std::string& key) override;
     void createDmMessage(const DmMessageRecord& message) override;
-    std::vector<DmMessageRecord> latestDmMessages(const std::string& key, int limit) override;
+    std::optional<DmMessageRecord> findDmMessage(Id id) override;
+    std::vector<DmMessageRecord> latestDmMessages(const std::string& key, int limit,
+                                                  std::optional<Id> before) override;
     std::vector<DmConversationSummary> dmConversationsOf(Id userId) override;
 
     bool createInvite(const InviteRecord& invite) override;

@@ -61,11 +61,19 @@ void PostgresStore::createDmMessage(const DmMessageRecord& m) {
     tx.commit();
 }
 
-std::vector<DmMessageRecord> PostgresStore::latestDmMessages(const std::string& key, int limit) {
+std::optional<DmMessageRecord> PostgresStore::findDmMessage(Id id) {
+    auto r =
+        db().query(sql({"SELECT ", kDmMessageColumns, " FROM dm_messages WHERE id = $1"}), {id});
+    if (r.empty()) return std::nullopt;
+    return readDmMessage(r, 0);
+}
+
+std::vector<DmMessageRecord> PostgresStore::latestDmMessages(const std::string& key, int limit,
+                                                             std::optional<Id> before) {
     auto r = db().query(sql({"SELECT ", kDmMessageColumns,
-                             " FROM dm_messages WHERE conversation_key = $1 "
-                             "ORDER BY id DESC LIMIT $2"}),
-                        {key, limit});
+                             " FROM dm_messages WHERE conversation_key = $1 AND id < $2 "
+                             "ORDER BY id DESC LIMIT $3"}),
+                        {key, historyIdBound(before), limit});
     std::vector<DmMessageRecord> out;
     for (int i = r.rows() - 1; i >= 0; --i)
         out.push_back(readDmMessage(r, i));

@@ -504,11 +504,13 @@ void SqliteStore::deleteMessage(Id id) {
     db_->prepare("DELETE FROM messages WHERE id = ?")->bind(1, id).run();
 }
 
-std::vector<MessageRecord> SqliteStore::latestMessages(Id channelId, int limit) {
+std::vector<MessageRecord> SqliteStore::latestMessages(Id channelId, int limit,
+                                                       std::optional<Id> before) {
     std::vector<MessageRecord> out;
     auto q = db_->prepare(sql({"SELECT ", kMessageColumns,
-                               " FROM messages WHERE channel_id = ? ORDER BY id DESC LIMIT ?"}));
-    q->bind(1, channelId).bind(2, limit);
+                               " FROM messages WHERE channel_id = ? AND id < ? "
+                               "ORDER BY id DESC LIMIT ?"}));
+    q->bind(1, channelId).bind(2, historyIdBound(before)).bind(3, limit);
     while (q->step())
         out.push_back(readMessage(*q));
     std::reverse(out.begin(), out.end());

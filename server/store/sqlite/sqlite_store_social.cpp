@@ -75,12 +75,21 @@ void SqliteStore::createDmMessage(const DmMessageRecord& m) {
     tx.commit();
 }
 
-std::vector<DmMessageRecord> SqliteStore::latestDmMessages(const std::string& key, int limit) {
+std::optional<DmMessageRecord> SqliteStore::findDmMessage(Id id) {
+    auto q =
+        db().prepare(sqlite::sql({"SELECT ", kDmMessageColumns, " FROM dm_messages WHERE id = ?"}));
+    q->bind(1, id);
+    if (!q->step()) return std::nullopt;
+    return readDmMessage(*q);
+}
+
+std::vector<DmMessageRecord> SqliteStore::latestDmMessages(const std::string& key, int limit,
+                                                           std::optional<Id> before) {
     std::vector<DmMessageRecord> out;
     auto q = db().prepare(sqlite::sql({"SELECT ", kDmMessageColumns,
-                                       " FROM dm_messages WHERE conversation_key = ? "
+                                       " FROM dm_messages WHERE conversation_key = ? AND id < ? "
                                        "ORDER BY id DESC LIMIT ?"}));
-    q->bind(1, key).bind(2, limit);
+    q->bind(1, key).bind(2, historyIdBound(before)).bind(3, limit);
     while (q->step())
         out.push_back(readDmMessage(*q));
     std::reverse(out.begin(), out.end());
