@@ -49,6 +49,7 @@ void registerQmlModule(const QmlSingletons& singletons) {
     registerSingleton("Api", singletons.api);
     registerSingleton("Timers", singletons.timers);
     registerSingleton("Root", singletons.root);
+    registerSingleton("Links", singletons.links);
     static auto* formChecks = new FormChecks; // lives as long as the process
     registerSingleton("FormChecks", formChecks);
     qmlRegisterType<AuthScreenModel>(moduleUri, 1, 0, "AuthScreenModel");
@@ -68,7 +69,9 @@ Client::Client(const host::ClientConfig& config, host::HostApp& host,
       workspace(service, gateway, timers, [this] { return session.userId(); }),
       router(startLocation(config.startLink)),
       timerHandle(timers),
-      alerts(&host),
+      desktop(host.bridge(), nullptr),
+      alerts(session, workspace, router, desktop),
+      links(host.bridge()),
       root(session, router, gateway,
            [this](const net::GatewayMessage& m, const std::optional<net::User>& user) {
                alerts.handle(m, user);
@@ -80,7 +83,7 @@ Client* setupClientWith(QQmlEngine& engine, const host::ClientConfig& config, ho
     installPaintedImages(engine);
     auto* client = new Client(config, host, std::move(secrets), &engine);
     registerQmlModule({&client->session, &client->router, &client->api, &client->timerHandle,
-                       &client->root});
+                       &client->root, &client->links});
     return client;
 }
 

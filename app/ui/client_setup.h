@@ -20,6 +20,7 @@ class SessionStore;
 namespace tavro::ui {
 
 class Client;
+class Links;
 class RootViewModel;
 class Router;
 class TimerSourceHandle;
@@ -27,8 +28,8 @@ class TimerSourceHandle;
 // The objects views reach by name in the QML module "Tavro" 1.0:
 //   Session (SessionStore), Router, Api (ApiClient, for the direct requests
 //   of the sign-in screens), Timers (the timer source), Root (the top-level
-//   view's logic), FormChecks; the types AuthScreenModel and
-//   VerifyEmailModel; the enumeration TopLevel.
+//   view's logic), Links (addresses in message text), FormChecks; the types
+//   AuthScreenModel and VerifyEmailModel; the enumeration TopLevel.
 // Objects left null are not registered. The objects stay owned by the
 // caller and must outlive every engine that uses them.
 struct QmlSingletons {
@@ -37,6 +38,7 @@ struct QmlSingletons {
     net::ApiClient* api = nullptr;
     TimerSourceHandle* timers = nullptr;
     RootViewModel* root = nullptr;
+    Links* links = nullptr;
 };
 
 // Registers the module "Tavro" once per process.
