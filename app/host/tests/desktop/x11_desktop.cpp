@@ -71,7 +71,10 @@ bool run(const QString& program, const QStringList& arguments) {
 } // namespace
 
 X11Desktop::X11Desktop()
-    : display_(XOpenDisplay(nullptr)) {}
+    : display_(XOpenDisplay(nullptr)) {
+    // Windows come and go while the tree is read; a vanished one is no error.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+}
 
 X11Desktop::~X11Desktop() {
     if (display_) XCloseDisplay(display_);
@@ -138,15 +141,11 @@ void X11Desktop::requestClose(unsigned long id) const {
     XFlush(display_);
 }
 
-bool X11Desktop::click(unsigned long id, int button) {
+bool X11Desktop::click(unsigned long id, int button, int x, int y) {
     return run(QStringLiteral("xdotool"),
                {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(id),
-                QStringLiteral("8"), QStringLiteral("8"), QStringLiteral("click"),
+                QString::number(x), QString::number(y), QStringLiteral("click"),
                 QString::number(button)});
-}
-
-bool X11Desktop::keys(const QStringList& keys) {
-    return run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys);
 }
 
 bool X11Desktop::minimize(unsigned long id) {

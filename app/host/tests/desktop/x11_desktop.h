@@ -23,7 +23,7 @@ struct XWindow {
 
 // The test's own connection to the headless session's X display: finds
 // windows, reads their state, and acts on them as a user or a window manager
-// would (clicks and keys through xdotool, close requests as client messages).
+// would (clicks through xdotool, close requests as client messages).
 class X11Desktop {
 public:
     X11Desktop();
@@ -45,8 +45,8 @@ public:
     // What a window manager sends when the user clicks the close button.
     void requestClose(unsigned long id) const;
 
-    static bool click(unsigned long id, int button);
-    static bool keys(const QStringList& keys);
+    // A click at (x, y) inside the window.
+    static bool click(unsigned long id, int button, int x = 8, int y = 8);
     static bool minimize(unsigned long id);
 
 private:
