@@ -187,7 +187,7 @@ private slots:
 
     void legacy_tray_icon() {
         Program tavro;
-        const Windows windows{desktop_, tavro.pid()};
+        const Windows windows{desktop_, tavro.pid(), {}};
         const auto main = windows.main();
         QVERIFY(main);
         const auto icon = windows.legacyIcon();
@@ -245,7 +245,7 @@ private slots:
         });
 
         Program tavro;
-        const Windows windows{desktop_, tavro.pid()};
+        const Windows windows{desktop_, tavro.pid(), {}};
         const auto main = windows.main();
         QVERIFY(main);
         QVERIFY(QTest::qWaitFor([&] { return !watcher.items.isEmpty(); }, 10000));
