@@ -8,6 +8,7 @@
 #include "host/services/launch_at_login.h"
 #include "host/services/link_opener.h"
 #include "host/services/process_control.h"
+#include "log_capture.h"
 #include "notification_monitor.h"
 #include "ui/desktop/desktop_notifier.h"
 #include "ui/links/links.h"
@@ -57,18 +58,6 @@ CommandResult call(host::HostBridge& bridge, const QString& command,
 QJsonObject object(const char* json) {
     return QJsonDocument::fromJson(json).object();
 }
-
-// Lines written to the log while it lives.
-struct LogCapture {
-    static inline QStringList lines;
-    QtMessageHandler previous;
-    LogCapture()
-        : previous(qInstallMessageHandler(
-              [](QtMsgType, const QMessageLogContext&, const QString& m) { lines << m; })) {
-        lines.clear();
-    }
-    ~LogCapture() { qInstallMessageHandler(previous); }
-};
 
 } // namespace
 
@@ -252,11 +241,10 @@ private slots:
         bareNotifier.requestNotificationPermission([&](bool g) { granted = g; });
         QVERIFY(QTest::qWaitFor([&] { return granted.has_value(); }));
         QVERIFY(!*granted);
-        LogCapture log;
+        testing::LogCapture log;
         bareNotifier.showDesktopNotification(QStringLiteral("t"), QStringLiteral("b"));
-        QVERIFY(QTest::qWaitFor([&] { return !LogCapture::lines.isEmpty(); }));
-        QVERIFY2(LogCapture::lines.first().startsWith("Native notification failed: "),
-                 qPrintable(LogCapture::lines.first()));
+        QVERIFY(
+            log.waitFor("Native notification failed: send_notification: no notification service"));
     }
 };
 
