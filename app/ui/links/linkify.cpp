@@ -11,7 +11,11 @@ constexpr std::array<QLatin1StringView, 4> addressStarts{
     QLatin1StringView("https://"), QLatin1StringView("http://"), QLatin1StringView("mailto:"),
     QLatin1StringView("tel:")};
 
-void appendEscaped(QString& out, QStringView text) {
+// Styled text collapses white space like HTML: a run of spaces keeps its
+// first space (where a line may wrap) and the rest become &nbsp;; a
+// tab counts as four spaces; line breaks become <br>.
+void appendEscaped(QString& out, QStringView text, bool& afterSpace) {
+    const QLatin1String noBreakSpace("&nbsp;");
     for (QChar c : text) {
         switch (c.unicode()) {
         case '&':
@@ -29,9 +33,19 @@ void appendEscaped(QString& out, QStringView text) {
         case '\n':
             out += QLatin1String("<br>");
             break;
+        case ' ':
+            out += afterSpace ? noBreakSpace : QLatin1String(" ");
+            break;
+        case '\t':
+            out += afterSpace ? noBreakSpace : QLatin1String(" ");
+            for (int i = 0; i < 3; ++i)
+                out += noBreakSpace;
+            break;
         default:
             out += c;
         }
+        // After a line break a leading space would be dropped too.
+        afterSpace = c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
     }
 }
 
@@ -69,6 +83,7 @@ qsizetype candidateAt(const QString& text, qsizetype from) {
 QString linkifiedStyledText(const QString& plainText) {
     QString out;
     out.reserve(plainText.size() + plainText.size() / 8);
+    bool afterSpace = true; // leading spaces are kept too
     qsizetype plainFrom = 0;
     for (qsizetype i = 0; i < plainText.size();) {
         const qsizetype length = candidateAt(plainText, i);
@@ -77,16 +92,16 @@ QString linkifiedStyledText(const QString& plainText) {
             ++i;
             continue;
         }
-        appendEscaped(out, QStringView(plainText).mid(plainFrom, i - plainFrom));
-        out += QLatin1String("<a href=\"");
-        appendEscaped(out, address);
-        out += QLatin1String("\">");
-        appendEscaped(out, address);
+        appendEscaped(out, QStringView(plainText).mid(plainFrom, i - plainFrom), afterSpace);
+        // Styled text reads an anchor's address as written, without entities;
+        // an address never holds a quote or an angle bracket.
+        out += QLatin1String("<a href=\"") + address + QLatin1String("\">");
+        appendEscaped(out, address, afterSpace);
         out += QLatin1String("</a>");
         i += length;
         plainFrom = i;
     }
-    appendEscaped(out, QStringView(plainText).mid(plainFrom));
+    appendEscaped(out, QStringView(plainText).mid(plainFrom), afterSpace);
     return out;
 }
 
