@@ -84,10 +84,18 @@ struct Windows {
                        w.id != mainId && w.id != iconId;
             },
             3000);
-        if (!menu) return false;
+        if (!menu) {
+            qWarning("the tray menu did not open");
+            return false;
+        }
         const int y = item == QLatin1String("Open Tavro") ? menu->height / 5 : menu->height * 4 / 5;
-        return X11Desktop::click(menu->id, 1, menu->width / 2, y) &&
-               QTest::qWaitFor([&] { return !desktop.isViewable(menu->id); }, 3000);
+        if (!X11Desktop::click(menu->id, 1, menu->width / 2, y) ||
+            !QTest::qWaitFor([&] { return !desktop.isViewable(menu->id); }, 3000)) {
+            qWarning("the tray menu (%dx%d) stayed open after a click on %s", menu->width,
+                     menu->height, qPrintable(item));
+            return false;
+        }
+        return true;
     }
     bool shown(unsigned long id) const {
         return QTest::qWaitFor(
@@ -183,6 +191,17 @@ private slots:
     void initTestCase() {
         QVERIFY(desktop_.connected());
         QVERIFY(manager_.running());
+        // Notification bubbles left by earlier tests sit over the tray host;
+        // dismiss them as a user would, with a click.
+        const auto bubble = [](const XWindow& w) {
+            return w.className == QLatin1String("notification-daemon") &&
+                   w.name == QLatin1String("Notification") && w.viewable;
+        };
+        for (auto shown = desktop_.waitForWindow(bubble, 0); shown;
+             shown = desktop_.waitForWindow(bubble, 0)) {
+            QVERIFY(X11Desktop::click(shown->id, 1, 40, 40));
+            QVERIFY(QTest::qWaitFor([&] { return !desktop_.isViewable(shown->id); }, 3000));
+        }
     }
 
     void legacy_tray_icon() {

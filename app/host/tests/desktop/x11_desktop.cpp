@@ -159,15 +159,15 @@ WindowManager::WindowManager() {
     process_.setStandardErrorFile(QProcess::nullDevice());
     Display* display = XOpenDisplay(nullptr);
     if (!display) return;
-    const auto check = [display] {
-        return cardinal(display, DefaultRootWindow(display),
-                        atom(display, "_NET_SUPPORTING_WM_CHECK"), XA_WINDOW);
+    // Running once the root window names a check window that names itself
+    // (a window manager that ended before may have left the root's entry).
+    const auto announced = [display] {
+        const Atom check = atom(display, "_NET_SUPPORTING_WM_CHECK");
+        const auto window = cardinal(display, DefaultRootWindow(display), check, XA_WINDOW);
+        return window && cardinal(display, Window(*window), check, XA_WINDOW) == window;
     };
-    // Running once it announces a new check window on the root window.
-    const auto before = check();
     process_.start();
-    running_ = process_.waitForStarted(5000) &&
-               QTest::qWaitFor([&] { return check().has_value() && check() != before; }, 5000);
+    running_ = process_.waitForStarted(5000) && QTest::qWaitFor(announced, 5000);
     XCloseDisplay(display);
 }
 
