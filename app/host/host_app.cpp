@@ -9,8 +9,12 @@ QQuickWindow* HostApp::window(const QString& label) const {
     return it == windows_.end() ? nullptr : it->second.data();
 }
 
-void HostApp::addWindow(const QString& label, QQuickWindow* window) { windows_[label] = window; }
+void HostApp::addWindow(const QString& label, QQuickWindow* window) {
+    windows_[label] = window;
+}
 
-void HostApp::requestExit(int status) { services_.processControl->exit(status); }
+void HostApp::requestExit(int status) {
+    if (services_.processControl) services_.processControl->exit(status);
+}
 
 } // namespace tavro::host

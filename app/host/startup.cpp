@@ -1,6 +1,7 @@
 #include "host/startup.h"
 
 #include "host/app_identity.h"
+#include "host/commands/host_bridge.h"
 #include "host/fonts.h"
 #include "host/host_app.h"
 #include "host/main_window.h"
@@ -10,14 +11,14 @@
 #include "host/services/launch_at_login.h"
 #include "host/services/link_opener.h"
 #include "host/services/process_control.h"
+#include "host/services/tray.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QQmlEngine>
 #include <QQmlError>
-
 #include <cstdio>
 
 namespace tavro::host {
@@ -40,7 +41,8 @@ QIcon iconFromTable(const ResourceTable& table) {
 
 QString describe(const QList<QQmlError>& errors) {
     QStringList lines;
-    for (const auto& e : errors) lines << e.toString();
+    for (const auto& e : errors)
+        lines << e.toString();
     return lines.join(QStringLiteral("; "));
 }
 
@@ -55,17 +57,21 @@ int runHost(int argc, char** argv, const HostOptions& options) {
     // The command line is read before the display is opened, so --help and
     // --version work without one.
     QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    auto parsed = parseCommandLine(arguments, ClientConfig::compiledIn(),
-                                   qEnvironmentVariable("TAVRO_SERVER"),
-                                   qEnvironmentVariable("TAVRO_MEDIA"));
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    auto parsed =
+        parseCommandLine(arguments, ClientConfig::compiledIn(),
+                         qEnvironmentVariable("TAVRO_SERVER"), qEnvironmentVariable("TAVRO_MEDIA"));
     if (!parsed.config) {
         std::fputs(qPrintable(parsed.output), parsed.exitCode ? stderr : stdout);
         return parsed.exitCode;
     }
 
-    QGuiApplication app(argc, argv);
+    // A widget application: the tray menu is a widget.
+    QApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromLatin1(identity::productName));
+    // Closing the window only hides it; "Quit Tavro" is the way out.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
 
     // 1. The host services, in this order.
     ServiceRegistry registry;
@@ -74,6 +80,8 @@ int runHost(int argc, char** argv, const HostOptions& options) {
     services.launchAtLogin = registry.add(std::make_unique<LaunchAtLogin>());
     services.linkOpener = registry.add(std::make_unique<LinkOpener>());
     services.processControl = registry.add(std::make_unique<ProcessControl>());
+    // The shell's tray icons, which the start-up hook uses.
+    services.tray = registry.add(std::make_unique<TrayService>());
 
     // 2.-3. Build the application and initialise every service.
     if (auto cause = registry.initializeAll()) {
@@ -82,18 +90,23 @@ int runHost(int argc, char** argv, const HostOptions& options) {
     }
     const ResourceTable& table = ResourceTable::compiledIn();
     if (!table.find(ResourceTable::entryDocument)) {
-        report(QStringLiteral("error while running Tavro: the resource table has no entry document"));
+        report(
+            QStringLiteral("error while running Tavro: the resource table has no entry document"));
         return 1;
     }
     registerFonts(table);
     QGuiApplication::setWindowIcon(iconFromTable(table));
 
     HostApp host(services);
+    HostBridge bridge(host, QString::fromLatin1(MainWindowSpec::label),
+                      QString::fromLatin1(resourceScheme));
+    host.setBridge(&bridge);
     ResourceNetworkAccessManagerFactory networkFactory(table);
     QQmlEngine engine;
     engine.setNetworkAccessManagerFactory(&networkFactory);
     QObject::connect(&engine, &QQmlEngine::quit, &app, [] { QCoreApplication::exit(0); });
-    QObject::connect(&engine, &QQmlEngine::exit, &app, [](int status) { QCoreApplication::exit(status); });
+    QObject::connect(&engine, &QQmlEngine::exit, &app,
+                     [](int status) { QCoreApplication::exit(status); });
     if (options.clientSetup) options.clientSetup(engine, *parsed.config, host);
 
     // 4. The main window; its document arrives from the table asynchronously.
@@ -117,7 +130,8 @@ int runHost(int argc, char** argv, const HostOptions& options) {
     // 5. The start-up hook.
     if (options.setupHook) {
         if (auto error = options.setupHook(host)) {
-            report(QStringLiteral("Failed to setup app: error encountered during setup hook: ") + *error);
+            report(QStringLiteral("Failed to setup app: error encountered during setup hook: ") +
+                   *error);
             delete window;
             return 1;
         }

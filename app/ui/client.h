@@ -2,8 +2,9 @@
 // Everything the client layer holds for the life of the engine, in the order
 // it is built (and destroyed in reverse): the timer source, the credential
 // store, the service and gateway clients, the session and workspace stores,
-// the router (at the route of the start link, if any), the message alerts,
-// the top-level view's logic and the helpers views call.
+// the router (at the route of the start link, if any), the desktop
+// notifications, the message alerts, the links in message text, the
+// top-level view's logic and the helpers views call.
 #include "host/client_config.h"
 #include "net/api/api_client.h"
 #include "net/api/service_api.h"
@@ -12,7 +13,9 @@
 #include "net/time/timer_source.h"
 #include "state/session_store.h"
 #include "state/workspace_store.h"
-#include "ui/message_alerts.h"
+#include "ui/alerts/message_alerts.h"
+#include "ui/desktop/desktop_notifier.h"
+#include "ui/links/links.h"
 #include "ui/remote_images.h"
 #include "ui/root_view_model.h"
 #include "ui/router.h"
@@ -45,7 +48,9 @@ public:
     state::WorkspaceStore workspace;
     Router router;
     TimerSourceHandle timerHandle;
+    DesktopNotifier desktop;
     MessageAlerts alerts;
+    Links links;
     RootViewModel root;
     ViewRules rules;
     RemoteImages images;

@@ -57,6 +57,7 @@ void registerQmlModule(Client& client) {
     registerSingleton("Root", &client.root);
     registerSingleton("Rules", &client.rules);
     registerSingleton("Images", &client.images);
+    registerSingleton("Links", &client.links);
     static auto* formChecks = new FormChecks; // lives as long as the process
     registerSingleton("FormChecks", formChecks);
     qmlRegisterType<AuthScreenModel>(moduleUri, 1, 0, "AuthScreenModel");
@@ -86,7 +87,9 @@ Client::Client(const host::ClientConfig& config, host::HostApp& host,
     , workspace(service, gateway, *timers, [this] { return session.userId(); })
     , router(startLocation(config.startLink))
     , timerHandle(*timers)
-    , alerts(&host)
+    , desktop(host.bridge(), nullptr)
+    , alerts(session, workspace, router, desktop)
+    , links(host.bridge())
     , root(
           session, router, gateway,
           [this](const net::GatewayMessage& m, const std::optional<net::User>& user) {

@@ -20,8 +20,9 @@ class Client;
 // Registers the module "Tavro" 1.0 once per process with the client's
 // objects as singletons: Session, Workspace, Router, Api (the API client,
 // for the direct requests of the sign-in screens), Timers, Root (the
-// top-level view's logic), Rules (initials, ages), Images (which picture
-// addresses may be fetched), FormChecks; the view models views create
+// top-level view's logic), Rules (initials, ages, times), Images (which
+// picture addresses may be fetched), Links (addresses in message text),
+// FormChecks; the view models views create
 // (AuthScreenModel, VerifyEmailModel, ShellModel, ChannelSidebarModel,
 // DmSidebarModel, ChannelViewModel with its ComposerModel) and the enumerations TopLevel and ShellPage. The client
 // must outlive every engine that uses it.
