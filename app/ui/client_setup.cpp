@@ -10,6 +10,7 @@
 #include "ui/auth/verify_email_model.h"
 #include "ui/router.h"
 #include "ui/theme/painted_images.h"
+#include "ui/theme/theme_accessibility.h"
 #include "ui/top_level_routes.h"
 
 #include <QJSEngine>
@@ -78,6 +79,7 @@ Client::Client(const host::ClientConfig& config, host::HostApp& host,
 Client* setupClientWith(QQmlEngine& engine, const host::ClientConfig& config, host::HostApp& host,
                         std::unique_ptr<net::SecretStore> secrets) {
     installPaintedImages(engine);
+    installThemeAccessibility();
     auto* client = new Client(config, host, std::move(secrets), &engine);
     registerQmlModule({&client->session, &client->router, &client->api, &client->timerHandle,
                        &client->root});

@@ -1,0 +1,15 @@
+#pragma once
+// What Qt Quick 6.4 leaves out of what screen readers get from the theme's
+// components, added once per process by installThemeAccessibility():
+//   - text fields (FieldTextInput) are named by their `label` also when they
+//     are password fields: Qt Quick answers an empty name for every password
+//     field whatever the QML sets (the label holds nothing typed);
+//   - buttons (Btn) and text fields report their disabled state, and its
+//     changes, which Qt Quick 6.4 leaves out;
+//   - buttons (Btn) report the busy state while `busy`, which QML cannot set.
+// Everything else about these objects stays Qt Quick's own answer.
+namespace tavro::ui {
+
+void installThemeAccessibility();
+
+} // namespace tavro::ui
