@@ -6,8 +6,8 @@ import QtQuick.Layouts
 // "primary", "ghost", "danger" or "icon"; `small` is btn-sm, `full` is
 // btn-full. While `busy`, a spinner (and `busyText`, if any) stands in place
 // of the text; the view disables the button itself. Screen readers get the
-// text as its name, and "Busy" as its description while busy (with the
-// disabled state the view sets).
+// text as its name; while busy, the busy state (theme_accessibility.cpp) and
+// "Busy" as the description, whose change they are told of.
 AbstractButton {
     id: control
 
