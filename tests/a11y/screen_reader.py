@@ -106,10 +106,19 @@ class Node:
         return [Node(c) for c in (self.accessible.get_child_at_index(i) for i in range(count)) if c]
 
     def press(self):
-        """Focuses a button or tab and presses Space, as a keyboard user does
-        (Qt Quick 6.4 answers the bus's own Press action without clicking)."""
+        """Focuses a button or tab and presses Space, as a keyboard user does."""
         self.focus()
         self.key(SPACE)
+
+    def act(self, name="Press"):
+        """Runs one of the object's own actions through the bus, as tools
+        without a keyboard (voice control, switch access) do. Qt Quick 6.4
+        lists Press for buttons without clicking; the theme's Btn clicks."""
+        action = self.accessible.get_action_iface()
+        names = [action.get_action_name(i) for i in range(action.get_n_actions())] if action else []
+        if name not in names:
+            raise Failure("%s has no action %s (it has %s)" % (self, name, names))
+        action.do_action(names.index(name))
 
     def focus(self):
         self.accessible.get_component_iface().grab_focus()

@@ -22,9 +22,9 @@ bool isThemeButton(const QObject* object) {
 }
 
 // Qt Quick's own interface for the object, with the name, the disabled and
-// the busy state added. The inner interface stays in the accessibility
-// cache, which owns it.
-class ThemeAccessible : public QAccessibleInterface {
+// the busy state added, and a Press action that clicks. The inner interface stays in the
+// accessibility cache, which owns it.
+class ThemeAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     explicit ThemeAccessible(QAccessibleInterface* inner)
         : inner_(inner) {}
@@ -68,7 +68,26 @@ public:
     QColor foregroundColor() const override { return inner_->foregroundColor(); }
     QColor backgroundColor() const override { return inner_->backgroundColor(); }
     void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ActionInterface && inner_->actionInterface())
+            return static_cast<QAccessibleActionInterface*>(this);
         return inner_->interface_cast(type);
+    }
+
+    // Qt Quick's own actions, except that Press on a button clicks it.
+    QStringList actionNames() const override { return inner_->actionInterface()->actionNames(); }
+    QString localizedActionDescription(const QString& name) const override {
+        return inner_->actionInterface()->localizedActionDescription(name);
+    }
+    QStringList keyBindingsForAction(const QString& name) const override {
+        return inner_->actionInterface()->keyBindingsForAction(name);
+    }
+    void doAction(const QString& name) override {
+        auto* item = qobject_cast<QQuickItem*>(object());
+        if (name == pressAction() && item && isThemeButton(item)) {
+            if (item->isEnabled()) QMetaObject::invokeMethod(item, "clicked");
+            return;
+        }
+        inner_->actionInterface()->doAction(name);
     }
 
 private:

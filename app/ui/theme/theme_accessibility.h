@@ -6,7 +6,9 @@
 //     field whatever the QML sets (the label holds nothing typed);
 //   - buttons (Btn) and text fields report their disabled state, and its
 //     changes, which Qt Quick 6.4 leaves out;
-//   - buttons (Btn) report the busy state while `busy`, which QML cannot set.
+//   - buttons (Btn) report the busy state while `busy`, which QML cannot set;
+//   - the bus's Press action clicks a button (Btn); Qt Quick 6.4 lists it but
+//     does nothing.
 // Everything else about these objects stays Qt Quick's own answer.
 namespace tavro::ui {
 

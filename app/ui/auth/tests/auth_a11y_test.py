@@ -73,8 +73,9 @@ with TavroServer(server_binary) as server:
         check(reader.focused().name == "Didn't receive it? Resend",
               "the panel's first button does not have the focus: %s" % reader.focused())
 
-        # ---- back to sign in: not verified yet, and the alert says so ------------
-        reader.find("push button", "Back to sign in").press()
+        # ---- back to sign in (through the bus's Press action): not verified yet,
+        # and the alert says so
+        reader.find("push button", "Back to sign in").act()
         tabs_show(reader, "Sign in", "Create account")
         sign_in(reader, EMAIL, PASSWORD)
         unverified = wait_until(lambda: [a for a in reader.all("alert") if "verify your email" in a.name],
