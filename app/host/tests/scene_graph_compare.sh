@@ -13,6 +13,7 @@ mkdir -p "$artifacts"
 # No service answers at 127.0.0.1:1, so no stored session gets in the way.
 screens=(
   "signin|--server http://127.0.0.1:1"
+  "verify-error|--server http://127.0.0.1:1 tavro://verify-email?error=expired"
 )
 
 # Both pictures are softened by a one-pixel blur first: the two scene graphs
