@@ -21,13 +21,55 @@ bool isThemeButton(const QObject* object) {
            hasProperty(object, "busyText");
 }
 
+bool isPasswordField(const QObject* object) {
+    return isThemeField(object) && object->property("echoMode").toInt() != 0; // not Normal
+}
+
+QString masked(const QString& text) {
+    return QString(text.size(), QChar(0x2022));
+}
+
+// A password field's text as screen readers may read it: every character a
+// bullet, as on screen; Qt Quick 6.4 hands out what was typed.
+class MaskedText : public QAccessibleTextInterface {
+public:
+    explicit MaskedText(QAccessibleInterface* inner)
+        : inner_(inner) {}
+
+    QString text(int start, int end) const override { return masked(own()->text(start, end)); }
+    int characterCount() const override { return own()->characterCount(); }
+    int cursorPosition() const override { return own()->cursorPosition(); }
+    void setCursorPosition(int position) override { own()->setCursorPosition(position); }
+    void selection(int index, int* start, int* end) const override {
+        own()->selection(index, start, end);
+    }
+    int selectionCount() const override { return own()->selectionCount(); }
+    void addSelection(int start, int end) override { own()->addSelection(start, end); }
+    void removeSelection(int index) override { own()->removeSelection(index); }
+    void setSelection(int index, int start, int end) override {
+        own()->setSelection(index, start, end);
+    }
+    QRect characterRect(int offset) const override { return own()->characterRect(offset); }
+    int offsetAtPoint(const QPoint& point) const override { return own()->offsetAtPoint(point); }
+    void scrollToSubstring(int start, int end) override { own()->scrollToSubstring(start, end); }
+    QString attributes(int offset, int* start, int* end) const override {
+        return own()->attributes(offset, start, end);
+    }
+
+private:
+    QAccessibleTextInterface* own() const { return inner_->textInterface(); }
+    QAccessibleInterface* inner_;
+};
+
 // Qt Quick's own interface for the object, with the name, the disabled and
-// the busy state added, and a Press action that clicks. The inner interface stays in the
+// the busy state added, a Press action that clicks, and a password field's
+// text masked. The inner interface stays in the
 // accessibility cache, which owns it.
 class ThemeAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     explicit ThemeAccessible(QAccessibleInterface* inner)
-        : inner_(inner) {}
+        : inner_(inner)
+        , maskedText_(inner) {}
 
     bool isValid() const override { return inner_->isValid(); }
     QObject* object() const override { return inner_->object(); }
@@ -48,6 +90,8 @@ public:
         QString text = inner_->text(type);
         if (type == QAccessible::Name && text.isEmpty() && isValid() && isThemeField(object()))
             text = object()->property("label").toString();
+        if (type == QAccessible::Value && isValid() && isPasswordField(object()))
+            text = masked(text);
         return text;
     }
     void setText(QAccessible::Text type, const QString& text) override {
@@ -70,6 +114,9 @@ public:
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ActionInterface && inner_->actionInterface())
             return static_cast<QAccessibleActionInterface*>(this);
+        if (type == QAccessible::TextInterface && inner_->textInterface() && isValid() &&
+            isPasswordField(object()))
+            return static_cast<QAccessibleTextInterface*>(&maskedText_);
         return inner_->interface_cast(type);
     }
 
@@ -92,6 +139,7 @@ public:
 
 private:
     QAccessibleInterface* inner_;
+    MaskedText maskedText_;
 };
 
 // Qt Quick 6.4 says nothing when an item is enabled or disabled: tell

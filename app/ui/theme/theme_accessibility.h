@@ -8,7 +8,9 @@
 //     changes, which Qt Quick 6.4 leaves out;
 //   - buttons (Btn) report the busy state while `busy`, which QML cannot set;
 //   - the bus's Press action clicks a button (Btn); Qt Quick 6.4 lists it but
-//     does nothing.
+//     does nothing;
+//   - a password field's text reads as bullets, as on screen: Qt Quick 6.4
+//     hands what was typed to any program on the accessibility bus.
 // Everything else about these objects stays Qt Quick's own answer.
 namespace tavro::ui {
 

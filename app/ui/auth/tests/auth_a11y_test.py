@@ -1,7 +1,8 @@
 """The sign-in screens as a screen reader gets them, through the
 accessibility bus, from the real client against a real tavro-server: sign
 up, hear the check-your-email panel, fail to sign in (wrong password, then
-unverified), verify from the mailed link, sign in and out.
+unverified), verify from the mailed link, sign in and out. What was typed
+into a password field never reaches the bus.
 
 usage: /usr/bin/python3 auth_a11y_test.py TAVRO_SERVER TAVRO  (in scripts/test-session)
 """
@@ -42,7 +43,9 @@ with TavroServer(server_binary) as server:
 
         # A pending sign-in reads as busy and unavailable; the failure is an alert.
         reader.find("text", "Email").type("nobody@example.com")
-        reader.find("password text", "Password").type("wrong password")
+        password = reader.find("password text", "Password")
+        password.type("wrong password")
+        check(password.text == "•" * 14, "the password field reads %r, not bullets" % password.text)
         button = reader.find("push button", SIGN_IN)
         with server.held():
             button.press()
