@@ -8,7 +8,7 @@ build: setup
 	cmake --preset dev
 	cmake --build --preset dev
 
-run: setup
+run:
 	scripts/run
 
 test: build

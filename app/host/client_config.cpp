@@ -7,8 +7,10 @@
 namespace tavro::host {
 
 ClientConfig ClientConfig::compiledIn() {
-    return {QUrl(QStringLiteral(TAVRO_SERVICE_ORIGIN)), QUrl(QStringLiteral(TAVRO_GATEWAY_URL)),
-            QUrl(QStringLiteral(TAVRO_MEDIA_ORIGIN)), {}};
+    return {QUrl(QStringLiteral(TAVRO_SERVICE_ORIGIN)),
+            QUrl(QStringLiteral(TAVRO_GATEWAY_URL)),
+            QUrl(QStringLiteral(TAVRO_MEDIA_ORIGIN)),
+            {}};
 }
 
 QUrl gatewayUrlFor(const QUrl& serviceOrigin) {
@@ -45,7 +47,8 @@ std::optional<QUrl> mediaUrl(const QString& text) {
 } // namespace
 
 CommandLineResult parseCommandLine(const QStringList& arguments, const ClientConfig& defaults,
-                                   const QString& serverEnv, const QString& mediaEnv) {
+                                   const QString& serverEnv, const QString& mediaEnv,
+                                   const QString& rendererEnv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf8(identity::description));
     QCommandLineOption help({"h", "help"}, "Show this help and exit.");
@@ -55,7 +58,12 @@ CommandLineResult parseCommandLine(const QStringList& arguments, const ClientCon
                               "(also TAVRO_SERVER). The gateway follows from it.",
                               "origin");
     QCommandLineOption media("media", "Media server URL (also TAVRO_MEDIA).", "url");
-    parser.addOptions({help, version, server, media});
+    QCommandLineOption renderer("renderer",
+                                "How windows are drawn: gl (OpenGL), software (on the processor) "
+                                "or auto: software where OpenGL has no graphics processor behind "
+                                "it (the default; also TAVRO_RENDERER).",
+                                "gl|software|auto");
+    parser.addOptions({help, version, server, media, renderer});
     parser.addPositionalArgument("link", "A tavro:// link to open, e.g. tavro://invite/CODE.",
                                  "[link]");
 
@@ -66,7 +74,8 @@ CommandLineResult parseCommandLine(const QStringList& arguments, const ClientCon
         return result;
     }
     if (parser.isSet(help)) {
-        result.output = parser.helpText().replace(QLatin1String("<executable_name>"), QLatin1String("tavro"));
+        result.output =
+            parser.helpText().replace(QLatin1String("<executable_name>"), QLatin1String("tavro"));
         return result;
     }
     if (parser.isSet(version)) {
@@ -79,8 +88,9 @@ CommandLineResult parseCommandLine(const QStringList& arguments, const ClientCon
     if (!serverText.isEmpty()) {
         auto origin = httpOrigin(serverText);
         if (!origin) {
-            result.output = QStringLiteral("Not a service origin (http:// or https:// and a host): %1\n")
-                                .arg(serverText);
+            result.output =
+                QStringLiteral("Not a service origin (http:// or https:// and a host): %1\n")
+                    .arg(serverText);
             result.exitCode = 2;
             return result;
         }
@@ -96,6 +106,20 @@ CommandLineResult parseCommandLine(const QStringList& arguments, const ClientCon
             return result;
         }
         config.mediaOrigin = *url;
+    }
+    const bool rendererFlag = parser.isSet(renderer);
+    const QString rendererText = rendererFlag ? parser.value(renderer) : rendererEnv;
+    if (!rendererText.isEmpty()) {
+        auto setting = parseRendererSetting(rendererText);
+        if (!setting) {
+            result.output =
+                QStringLiteral("Not a renderer (gl, software or auto): %1\n").arg(rendererText);
+            result.exitCode = 2;
+            return result;
+        }
+        result.renderer = *setting;
+        result.rendererSource =
+            rendererFlag ? QStringLiteral("--renderer") : QStringLiteral("TAVRO_RENDERER");
     }
     const QStringList links = parser.positionalArguments();
     if (links.size() > 1) {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "host/scene_graph_choice.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-
 #include <optional>
 
 namespace tavro::host {
@@ -28,11 +29,16 @@ QUrl gatewayUrlFor(const QUrl& serviceOrigin);
 // a text to print and an exit status (for --help, --version and bad input).
 struct CommandLineResult {
     std::optional<ClientConfig> config;
+    // The scene graph asked for (--renderer, else TAVRO_RENDERER, else auto)
+    // and where that came from ("--renderer", "TAVRO_RENDERER", "").
+    RendererSetting renderer = RendererSetting::Auto;
+    QString rendererSource;
     QString output;
     int exitCode = 0;
 };
 
 CommandLineResult parseCommandLine(const QStringList& arguments, const ClientConfig& defaults,
-                                   const QString& serverEnv, const QString& mediaEnv);
+                                   const QString& serverEnv, const QString& mediaEnv,
+                                   const QString& rendererEnv = {});
 
 } // namespace tavro::host

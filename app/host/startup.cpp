@@ -2,7 +2,9 @@
 
 #include "host/app_identity.h"
 #include "host/commands/host_bridge.h"
+#include "host/display_check.h"
 #include "host/fonts.h"
+#include "host/gl_probe.h"
 #include "host/host_app.h"
 #include "host/main_window.h"
 #include "host/resource_scheme.h"
@@ -14,12 +16,15 @@
 #include "host/services/tray.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QQmlEngine>
 #include <QQmlError>
+#include <QQuickWindow>
 #include <cstdio>
+#include <optional>
 
 namespace tavro::host {
 namespace {
@@ -46,6 +51,41 @@ QString describe(const QList<QQmlError>& errors) {
     return lines.join(QStringLiteral("; "));
 }
 
+// A scene graph the user already asked Qt for, which auto leaves alone.
+QString qtSceneGraphOverride() {
+    for (const char* name : {"QT_QUICK_BACKEND", "QSG_RHI_BACKEND"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (!value.isEmpty()) return QString::fromLatin1(name) + QLatin1Char('=') + value;
+    }
+    return {};
+}
+
+// Picks the scene graph before the first window exists and says which, once.
+void chooseSceneGraphForWindows(const CommandLineResult& parsed) {
+    QElapsedTimer timer;
+    timer.start();
+    const SceneGraphChoice choice =
+        chooseSceneGraph(parsed.renderer, parsed.rendererSource, qtSceneGraphOverride(), probeGl);
+    if (choice.backend == SceneGraphChoice::Backend::Software)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    else if (choice.backend == SceneGraphChoice::Backend::Gl)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // Glyphs as the platform draws them, under both: the software scene
+    // graph knows no other way, so the OpenGL one draws text the same.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
+    report(QStringLiteral("Tavro: renderer %1 (%2; chosen in %3 ms)")
+               .arg(backendName(choice.backend), choice.reason,
+                    QString::number(double(timer.nsecsElapsed()) / 1e6, 'f', 1)));
+}
+
+QString displayInUse() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (!value.isEmpty()) return value;
+    }
+    return {};
+}
+
 } // namespace
 
 int runHost(int argc, char** argv, const HostOptions& options) {
@@ -59,16 +99,25 @@ int runHost(int argc, char** argv, const HostOptions& options) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    auto parsed =
-        parseCommandLine(arguments, ClientConfig::compiledIn(),
-                         qEnvironmentVariable("TAVRO_SERVER"), qEnvironmentVariable("TAVRO_MEDIA"));
+    auto parsed = parseCommandLine(
+        arguments, ClientConfig::compiledIn(), qEnvironmentVariable("TAVRO_SERVER"),
+        qEnvironmentVariable("TAVRO_MEDIA"), qEnvironmentVariable("TAVRO_RENDERER"));
     if (!parsed.config) {
         std::fputs(qPrintable(parsed.output), parsed.exitCode ? stderr : stdout);
         return parsed.exitCode;
     }
 
+    // Without a display, say so instead of letting the platform plugin abort.
+    if (auto missing =
+            missingDisplay(qEnvironmentVariable("QT_QPA_PLATFORM"), qEnvironmentVariable("DISPLAY"),
+                           qEnvironmentVariable("WAYLAND_DISPLAY"))) {
+        report(*missing);
+        return 1;
+    }
+    std::optional<DisplayGuard> displayGuard(std::in_place, displayInUse());
     // A widget application: the tray menu is a widget.
     QApplication app(argc, argv);
+    displayGuard.reset();
     QGuiApplication::setApplicationDisplayName(QString::fromLatin1(identity::productName));
     // Closing the window only hides it; "Quit Tavro" is the way out.
     QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -110,6 +159,7 @@ int runHost(int argc, char** argv, const HostOptions& options) {
     if (options.clientSetup) options.clientSetup(engine, *parsed.config, host);
 
     // 4. The main window; its document arrives from the table asynchronously.
+    chooseSceneGraphForWindows(parsed);
     int failure = 0;
     QQuickView* window = createMainWindow(&engine);
     host.addWindow(QString::fromLatin1(MainWindowSpec::label), window);

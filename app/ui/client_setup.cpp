@@ -15,6 +15,7 @@
 #include "ui/shell/dm_sidebar_model.h"
 #include "ui/shell/shell_model.h"
 #include "ui/theme/painted_images.h"
+#include "ui/theme/theme_accessibility.h"
 #include "ui/top_level_routes.h"
 
 #include <QJSEngine>
@@ -109,6 +110,7 @@ Client* setupClientWith(QQmlEngine& engine, const host::ClientConfig& config, ho
                         std::unique_ptr<net::SecretStore> secrets) {
     installPaintedImages(engine);
     installPictureProvider(engine, config.serviceOrigin);
+    installThemeAccessibility();
     auto* client = new Client(config, host, std::make_unique<net::QtTimerSource>(),
                               std::move(secrets), &engine);
     registerQmlModule(*client);

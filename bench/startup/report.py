@@ -141,11 +141,14 @@ def main():
               f"first content {paired_ratio(mine, other, 'first_content_s')}, "
               f"RSS {paired_ratio(mine, other, 'rss_mib')}")
     peers = [p for p in programs if p.get("floor") == "floor" and p["key"].startswith("peer-")]
-    tavro, floor = runs.get(("first", "tavro"), {}), runs.get(("first", "floor"), {})
+    # The default start against the floor drawn the same way (scripts/bench names it).
+    floor_key = next((p["floor"] for p in programs if p["key"] == "tavro" and p["floor"]), "floor")
+    tavro, floor = runs.get(("first", "tavro"), {}), runs.get(("first", floor_key), {})
     t_rss = median_of(runs, "first", "tavro", "rss_mib")
-    f_rss = median_of(runs, "first", "floor", "rss_mib")
+    f_rss = median_of(runs, "first", floor_key, "rss_mib")
     if tavro and floor and t_rss is not None and f_rss is not None:
-        print(f"Tavro against its targets (fresh profile, same-round pairs): first window "
+        print(f"Tavro's default start against its targets (fresh profile, same-round pairs, floor "
+              f"'{floor_key}'): first window "
               f"{paired_ratio(tavro, floor, 'first_window_s')} the floor, first content "
               f"{paired_ratio(tavro, floor, 'first_content_s')} (target <= 1.5x); RSS {t_rss - f_rss:+.0f} MiB "
               f"over the floor (target <= +40)")

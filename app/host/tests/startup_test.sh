@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up of the desktop client in the headless session: the main window's
 # title, size, minimum size and placement; a screenshot of the first screen;
-# two independent instances; and the failure reports.
+# two independent instances; the failure reports; the renderer's line and
+# setting; and a start without a display.
 # usage: startup_test.sh TAVRO_BINARY ARTIFACT_DIR
 set -uo pipefail
 tavro=$1
@@ -66,11 +67,38 @@ status=$?
 [[ $err == "error while running Tavro: autostart:"* ]] || fail "failed service report: $err"
 [[ -z $(windows_named) ]] || fail "a window appeared although start-up failed"
 
-# --- a failing start-up hook ---
+# --- a failing start-up hook (after the line naming the renderer) ---
 err=$(TAVRO_TEST_FAIL_SETUP_HOOK=1 "$tavro" 2>&1 >/dev/null)
 status=$?
 ((status != 0)) || fail "failed hook: exit status 0"
-[[ $err == "Failed to setup app: error encountered during setup hook: "* ]] || fail "failed hook report: $err"
+[[ $(tail -n 1 <<<"$err") == "Failed to setup app: error encountered during setup hook: "* ]] ||
+  fail "failed hook report: $err"
+
+# --- the renderer: chosen once before the window, said once ---
+[[ $(grep -c '^Tavro: renderer ' "$artifacts/startup-stderr.txt") == 1 ]] ||
+  fail "the renderer is not named once: $(cat "$artifacts/startup-stderr.txt")"
+err=$(TAVRO_RENDERER=software TAVRO_TEST_FAIL_SETUP_HOOK=1 "$tavro" --renderer gl 2>&1 >/dev/null)
+[[ $err == "Tavro: renderer gl (--renderer; chosen in "* ]] || fail "--renderer gl: $err"
+err=$(TAVRO_RENDERER=bogus "$tavro" 2>&1 >/dev/null)
+status=$?
+[[ $status == 2 && $err == "Not a renderer (gl, software or auto): bogus" ]] ||
+  fail "TAVRO_RENDERER=bogus: status $status, $err"
+
+# --- no display: one line of ours and status 1, not Qt's abort ---
+no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+err=$("${no_display[@]}" "$tavro" 2>&1 >/dev/null)
+status=$?
+[[ $status == 1 && $err == "Tavro needs a display to show its window, and none is set"*"xvfb-run -a tavro" ]] ||
+  fail "without a display: status $status, $err"
+err=$("${no_display[@]}" DISPLAY=:97 "$tavro" 2>&1 >/dev/null)
+status=$?
+[[ $status == 1 && $err == 'Tavro cannot open the display ":97". '*"xvfb-run -a tavro" ]] ||
+  fail "unreachable display: status $status, $err"
+for option in --help --version; do
+  out=$("${no_display[@]}" "$tavro" "$option" 2>&1)
+  status=$?
+  [[ $status == 0 && $out == *Tavro* ]] || fail "$option without a display: status $status, $out"
+done
 
 if ((failures)); then echo "$failures failed"; exit 1; fi
 echo "startup checks passed"

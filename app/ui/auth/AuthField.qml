@@ -2,7 +2,8 @@ import QtQuick
 import "../theme"
 
 // A `field` of the sign-in forms, with the hint of its check below the input
-// ("" shows none). inputName is the input's objectName ("login-email" …).
+// ("" shows none; screen readers hear it as an alert when it appears).
+// inputName is the input's objectName ("login-email" …).
 Item {
     id: root
     property alias label: field.label
@@ -41,5 +42,7 @@ Item {
         color: Theme.red
         font.family: Theme.fontMono
         font.pixelSize: 11
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
     }
 }

@@ -58,6 +58,9 @@ AuthScreenFrame {
                     font.pixelSize: 13
                     lineHeightMode: Text.FixedHeight
                     lineHeight: font.pixelSize * Theme.bodyLineHeight
+                    // Heard on arrival from the verification page.
+                    Accessible.role: Accessible.AlertMessage
+                    Accessible.name: text
                 }
             }
         }

@@ -4,10 +4,16 @@ import "../theme"
 
 // The check-your-email panel that replaces the registration form once the
 // account is created: where the mail went, the resend line, and the way
-// back to signing in.
+// back to signing in. Its first button takes the keyboard focus when it
+// shows, and the back button when a resend replaced the first.
 Column {
     id: panel
     property AuthScreenModel model
+
+    function focusFirstButton() {
+        (resendButton.visible ? resendButton : backButton).forceActiveFocus();
+    }
+    onVisibleChanged: if (visible) focusFirstButton()
 
     width: parent ? parent.width : implicitWidth
     topPadding: 8
@@ -35,6 +41,8 @@ Column {
         font.weight: Font.Bold
         lineHeightMode: Text.FixedHeight
         lineHeight: font.pixelSize * Theme.bodyLineHeight
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
     Gap { size: 10 }
     Text {
@@ -48,6 +56,8 @@ Column {
         font.pixelSize: 13
         lineHeightMode: Text.FixedHeight
         lineHeight: 13 * 1.7
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
     Text {
         objectName: "check-email-address"
@@ -62,6 +72,8 @@ Column {
         font.weight: Font.Bold
         lineHeightMode: Text.FixedHeight
         lineHeight: 13 * 1.7
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
     Gap { size: 20 }
     Text {
@@ -75,6 +87,8 @@ Column {
         font.pixelSize: 12
         lineHeightMode: Text.FixedHeight
         lineHeight: 12 * 1.6
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
     Gap { size: 24 }
 
@@ -96,6 +110,10 @@ Column {
             font.pixelSize: 13
             lineHeightMode: Text.FixedHeight
             lineHeight: font.pixelSize * Theme.bodyLineHeight
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
+            // The resend button it replaces had the focus.
+            onVisibleChanged: if (visible && panel.visible) panel.focusFirstButton()
         }
         Btn {
             id: resendButton
@@ -111,6 +129,7 @@ Column {
     }
     Gap { size: 16 }
     Btn {
+        id: backButton
         objectName: "back-to-sign-in"
         variant: "ghost"
         full: true

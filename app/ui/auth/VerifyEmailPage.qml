@@ -46,6 +46,8 @@ AuthScreenFrame {
                 font.pixelSize: Theme.bodySize
                 lineHeightMode: Text.FixedHeight
                 lineHeight: font.pixelSize * Theme.bodyLineHeight
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
 
@@ -78,6 +80,8 @@ AuthScreenFrame {
                 font.weight: Font.Bold
                 lineHeightMode: Text.FixedHeight
                 lineHeight: font.pixelSize * Theme.bodyLineHeight
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Gap { size: 10 }
 
@@ -95,6 +99,9 @@ AuthScreenFrame {
                 font.pixelSize: 13
                 lineHeightMode: Text.FixedHeight
                 lineHeight: 13 * 1.6
+                // Heard when the page's outcome arrives, as the error box is.
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
             }
             Gap { size: 20; visible: parent.success }
             Spinner {
@@ -115,6 +122,7 @@ AuthScreenFrame {
             Btn {
                 objectName: "verify-back"
                 visible: !parent.success
+                onVisibleChanged: if (visible) forceActiveFocus()
                 variant: "primary"
                 full: true
                 text: "Back to sign in"

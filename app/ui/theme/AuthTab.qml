@@ -1,9 +1,10 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 
 // class `auth-tab`: one tab of the sign-in screens' switch; `active` for the
-// chosen one.
-AbstractButton {
+// chosen one. A tab button, so screen readers get a page tab, selected while
+// active; the tab bar's view decides which one is active.
+T.TabButton {
     id: tab
     objectName: "auth-tab"
     property bool active: false
@@ -15,7 +16,8 @@ AbstractButton {
     font.pixelSize: 13
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
-    Accessible.role: Accessible.PageTab
+    checkable: false
+    Accessible.name: text
     Accessible.selected: active
 
     contentItem: Text {

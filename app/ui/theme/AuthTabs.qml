@@ -4,6 +4,8 @@ import QtQuick.Layouts
 // class `auth-tabs`: the row of equal-width `auth-tab`s on --bg-raised,
 // 24 pixels of space below. `tabs` names them; the one at `currentIndex` is
 // active; a click emits activated(index) and the view moves currentIndex.
+// Screen readers get a tab list of page tabs with the active one selected;
+// it is named by its tabs unless the view sets Accessible.name.
 Item {
     id: tabBar
     objectName: "auth-tabs"
@@ -16,6 +18,7 @@ Item {
     implicitWidth: row.implicitWidth + 8
     implicitHeight: track.height + 24
     Accessible.role: Accessible.PageTabList
+    Accessible.name: tabs.join(", ")
 
     Rectangle {
         id: track

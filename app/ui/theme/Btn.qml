@@ -5,7 +5,9 @@ import QtQuick.Layouts
 // class `btn` and its variants. `variant` picks the look: "" (plain btn),
 // "primary", "ghost", "danger" or "icon"; `small` is btn-sm, `full` is
 // btn-full. While `busy`, a spinner (and `busyText`, if any) stands in place
-// of the text; the view disables the button itself.
+// of the text; the view disables the button itself. Screen readers get the
+// text as its name; while busy, the busy state (theme_accessibility.cpp) and
+// "Busy" as the description, whose change they are told of.
 AbstractButton {
     id: control
 
@@ -60,6 +62,7 @@ AbstractButton {
     opacity: enabled ? 1 : 0.45
     hoverEnabled: true
     Accessible.name: text
+    Accessible.description: busy ? "Busy" : ""
 
     transform: Translate {
         y: control.lit && control.variant === "primary" ? -1 : 0

@@ -4,6 +4,8 @@ import QtQuick.Layouts
 // The red error box shared by `modal-error` and `error-banner`: the text
 // (left-aligned, wrapping) and below it anything the view adds as children.
 // Hidden while the text is empty, unless the view decides otherwise.
+// Screen readers get the text as an alert: announced when the box shows,
+// and again whenever the text changes while it is shown.
 Item {
     id: error
     property string text: ""
@@ -18,6 +20,18 @@ Item {
     implicitWidth: label.implicitWidth + 30
     implicitHeight: spaceAbove + box.height + spaceBelow
     visible: text !== ""
+
+    // The text last announced. A new one while shown is announced the way
+    // screen readers expect alerts: the alert leaves and comes back (both in
+    // one go, so nothing flickers and nothing loses focus).
+    property string announced: ""
+    onTextChanged: {
+        if (announced !== "" && text !== "" && label.visible) {
+            label.visible = false;
+            label.visible = true;
+        }
+        announced = text;
+    }
 
     Rectangle {
         id: box
@@ -46,6 +60,8 @@ Item {
                 font.pixelSize: 12
                 lineHeightMode: Text.FixedHeight
                 lineHeight: font.pixelSize * Theme.bodyLineHeight
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
             }
             Column {
                 id: extra

@@ -20,7 +20,7 @@ FieldGroup {
         id: input
         width: parent.width
         focus: true
-        Accessible.name: field.label
+        label: field.label
         onAccepted: field.accepted()
     }
 }

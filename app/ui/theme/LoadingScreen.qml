@@ -26,6 +26,8 @@ Item {
             font.pixelSize: 14
             lineHeightMode: Text.FixedHeight
             lineHeight: font.pixelSize * Theme.bodyLineHeight
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
 }

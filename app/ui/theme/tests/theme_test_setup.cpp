@@ -4,6 +4,7 @@
 #include "host/resource_scheme.h"
 #include "host/resource_table.h"
 #include "ui/theme/painted_images.h"
+#include "ui/theme/theme_accessibility.h"
 
 #include <QQmlEngine>
 
@@ -18,6 +19,7 @@ void serveInterfaceResources(QQmlEngine* engine) {
     static host::ResourceNetworkAccessManagerFactory factory(host::ResourceTable::compiledIn());
     engine->setNetworkAccessManagerFactory(&factory);
     installPaintedImages(*engine);
+    installThemeAccessibility();
 }
 
 } // namespace tavro::ui::test

@@ -285,6 +285,23 @@ Item {
                           "error tint");
         }
 
+        // Screen readers hear an error box as an alert when it shows; a new
+        // text while it is shown is announced the same way (the alert leaves
+        // and comes back at once), an emptied one is not.
+        function test_errorBoxAnnouncesEachNewText() {
+            compare(modalError.label.Accessible.role, Accessible.AlertMessage);
+            const spy = createTemporaryObject(spyComponent, root,
+                                              { target: modalError.label, signalName: "visibleChanged" });
+            modalError.text = "Invalid email or password";
+            compare(modalError.label.Accessible.name, "Invalid email or password");
+            compare(spy.count, 1, "shown once");
+            modalError.text = "Please verify your email before signing in.";
+            compare(spy.count, 3, "left and came back for the new text");
+            verify(modalError.label.visible);
+            modalError.text = "";
+            compare(spy.count, 4, "hidden, nothing announced");
+        }
+
         function test_toggle() {
             const track = toggle.background;
             const thumb = findChild(toggle, "toggle-thumb");
