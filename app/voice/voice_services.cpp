@@ -1,5 +1,7 @@
 #include "voice/voice_services.h"
 
+#include "net/gateway/gateway_message.h"
+
 #include <QPointer>
 
 namespace tavro::voice {
@@ -18,6 +20,10 @@ VoiceServices::VoiceServices(Parts parts, QObject* parent)
 }
 
 VoiceServices::~VoiceServices() = default;
+
+void VoiceServices::sendVoiceLeave() const {
+    send({QStringLiteral("VOICE_LEAVE"), QJsonObject{}});
+}
 
 VoiceServices* VoiceServices::defaultServices() {
     return latest();

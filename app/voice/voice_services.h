@@ -58,6 +58,10 @@ public:
     QUrl mediaOrigin() const { return parts_.mediaOrigin; }
     FrameClock& frames() const { return *parts_.frames; }
 
+    // VOICE_LEAVE on its own, for the channel sidebar's "Leave voice" button
+    // (the stage's own leave goes through its session).
+    Q_INVOKABLE void sendVoiceLeave() const;
+
     // The services a VoiceSession made by a view starts with: the last one
     // made that still exists.
     static VoiceServices* defaultServices();

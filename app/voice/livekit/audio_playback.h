@@ -20,6 +20,9 @@ public:
 
     // Stops playing the track (the element stays until deleted).
     void unbind();
+    // An output stream is open on the sound server.
+    bool playing() const { return output_ != nullptr; }
+    qreal volume() const { return sink_ ? sink_->volume() : 0.0; }
 
 private:
     void play(const QByteArray& samples, int sampleRate);
