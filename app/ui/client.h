@@ -2,8 +2,9 @@
 // Everything the client layer holds for the life of the engine, in the order
 // it is built (and destroyed in reverse): the timer source, the credential
 // store, the service and gateway clients, the session and workspace stores,
-// the router (at the route of the start link, if any), the message alerts and
-// the top-level view's logic.
+// the router (at the route of the start link, if any), the message alerts,
+// the top-level view's logic and the voice services (LiveKit's core is loaded
+// only by the first join).
 #include "host/client_config.h"
 #include "net/api/api_client.h"
 #include "net/api/service_api.h"
@@ -16,6 +17,9 @@
 #include "ui/root_view_model.h"
 #include "ui/router.h"
 #include "ui/timer_source_handle.h"
+#include "voice/frame_clock.h"
+#include "voice/livekit/livekit_room.h"
+#include "voice/voice_services.h"
 
 #include <QObject>
 
@@ -43,6 +47,9 @@ public:
     TimerSourceHandle timerHandle;
     MessageAlerts alerts;
     RootViewModel root;
+    voice::livekit::LiveKitMediaClient mediaCore;
+    voice::TimerFrameClock frames;
+    voice::VoiceServices voice;
 };
 
 } // namespace tavro::ui

@@ -11,6 +11,7 @@
 #include "ui/router.h"
 #include "ui/theme/painted_images.h"
 #include "ui/top_level_routes.h"
+#include "voice/voice_qml.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -73,7 +74,12 @@ Client::Client(const host::ClientConfig& config, host::HostApp& host,
            [this](const net::GatewayMessage& m, const std::optional<net::User>& user) {
                alerts.handle(m, user);
            },
-           [this](const net::GatewayMessage& m) { workspace.handleWSEvent(m); }) {}
+           [this](const net::GatewayMessage& m) { workspace.handleWSEvent(m); }),
+      voice({&mediaCore, &session, &workspace,
+             [this](const QString& room, const QString& name) { return api.mediaToken(room, name); },
+             [this](const net::GatewayMessage& m) { gateway.send(m); },
+             [this](const QString& location) { router.push(location); }, config.mediaOrigin,
+             &frames}) {}
 
 Client* setupClientWith(QQmlEngine& engine, const host::ClientConfig& config, host::HostApp& host,
                         std::unique_ptr<net::SecretStore> secrets) {
@@ -81,6 +87,7 @@ Client* setupClientWith(QQmlEngine& engine, const host::ClientConfig& config, ho
     auto* client = new Client(config, host, std::move(secrets), &engine);
     registerQmlModule({&client->session, &client->router, &client->api, &client->timerHandle,
                        &client->root});
+    voice::registerVoiceQml(moduleUri, &client->voice);
     return client;
 }
 

@@ -4,13 +4,7 @@
 // and a voice session shows that text in its error phase.
 #include "fake_media.h"
 #include "free_port.h"
-#include "net/api/api_client.h"
-#include "net/api/service_api.h"
-#include "net/gateway/gateway_client.h"
-#include "net/secrets/secret_store.h"
-#include "net/time/manual_timer_source.h"
-#include "state/session_store.h"
-#include "state/workspace_store.h"
+#include "signed_in_world.h"
 #include "voice/livekit/core_library.h"
 #include "voice/livekit/livekit_room.h"
 #include "voice/voice_session.h"
@@ -72,27 +66,8 @@ private slots:
     }
 
     void sessionShowsTheCoresErrorInItsErrorPhase() {
-        net::MemorySecretStore secrets{QStringLiteral("bearer")};
-        net::ApiClient api{QUrl(QStringLiteral("http://127.0.0.1:1")), secrets};
-        net::ServiceApi service{api};
-        net::ManualTimerSource timers{1'000'000};
-        net::GatewayClient gateway{QUrl(QStringLiteral("ws://127.0.0.1:1/ws")), timers};
-        state::SessionStore session{service, secrets, gateway};
-        state::WorkspaceStore workspace{service, gateway, timers,
-                                        [] { return QStringLiteral("u1"); }};
-        net::User user;
-        user.id = QStringLiteral("u1");
-        user.displayName = QStringLiteral("Ada");
-        session.updateUser(user);
-        net::ReadySnapshot ready;
-        net::Channel lounge;
-        lounge.id = QStringLiteral("ch2");
-        lounge.communityId = QStringLiteral("c1");
-        lounge.type = net::ChannelType::Voice;
-        ready.channels = {lounge};
-        workspace.setReady(ready);
-
-        testing::VoiceTestKit kit(session, workspace);
+        testing::SignedInWorld world;
+        testing::VoiceTestKit kit(world.session, world.workspace);
         voice::livekit::LiveKitMediaClient core;
         VoiceServices::Parts parts = kit.parts;
         parts.media = &core;

@@ -3,14 +3,8 @@
 // deafen, leave, the end of the view, the room's events, speaking, and the
 // guard against reports of rooms the session already let go.
 #include "fake_media.h"
-#include "net/api/api_client.h"
-#include "net/api/service_api.h"
-#include "net/gateway/gateway_client.h"
-#include "net/secrets/secret_store.h"
-#include "net/time/manual_timer_source.h"
 #include "scripted_http_server.h"
-#include "state/session_store.h"
-#include "state/workspace_store.h"
+#include "signed_in_world.h"
 #include "voice/voice_session.h"
 
 #include <QSignalSpy>
@@ -25,37 +19,11 @@ namespace {
 const QString tokenUnavailable =
     QStringLiteral("Token server unavailable — is it running on port 3001?");
 
-struct Fixture {
-    net::MemorySecretStore secrets{QStringLiteral("bearer")};
-    net::ApiClient client{QUrl(QStringLiteral("http://127.0.0.1:1")), secrets};
-    net::ServiceApi api{client};
-    net::ManualTimerSource timers{1'000'000};
-    net::GatewayClient gateway{QUrl(QStringLiteral("ws://127.0.0.1:1/ws")), timers};
-    state::SessionStore session{api, secrets, gateway};
-    state::WorkspaceStore workspace{api, gateway, timers, [] { return QStringLiteral("u1"); }};
+struct Fixture : SignedInWorld {
     VoiceTestKit kit{session, workspace};
     std::unique_ptr<VoiceSession> voice = std::make_unique<VoiceSession>();
 
-    explicit Fixture(const QString& displayName = QStringLiteral("Ada Lovelace")) {
-        net::User user;
-        user.id = QStringLiteral("u1");
-        user.displayName = displayName;
-        user.avatarUrl = QStringLiteral("https://img.example/ada.png");
-        session.updateUser(user);
-        net::ReadySnapshot ready;
-        auto channel = [](const char* id, const char* community, net::ChannelType type) {
-            net::Channel c;
-            c.id = QString::fromLatin1(id);
-            c.communityId = QString::fromLatin1(community);
-            c.name = c.id;
-            c.type = type;
-            return c;
-        };
-        ready.channels = {channel("ch1", "c1", net::ChannelType::Voice),
-                          channel("ch2", "c1", net::ChannelType::Voice),
-                          channel("ch3", "c1", net::ChannelType::Text),
-                          channel("ch9", "c2", net::ChannelType::Voice)};
-        workspace.setReady(ready);
+    Fixture() {
         voice->setServices(kit.services.get());
         voice->setChannelId(QStringLiteral("ch2"));
     }
