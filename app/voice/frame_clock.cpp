@@ -13,7 +13,6 @@ TimerFrameClock::TimerFrameClock(QObject* parent)
 }
 
 void TimerFrameClock::setActive(bool active) {
-    FrameClock::setActive(active);
     if (!active) {
         timer_.stop();
         return;

@@ -5,29 +5,39 @@
 
 namespace tavro::voice {
 
-// Display frames for work done once per frame (the speaking detectors). The
-// base class ticks only when told, for tests; TimerFrameClock ticks at the
-// primary screen's refresh rate while active.
+// Display frames for work done once per frame (the speaking detectors). It
+// runs while anyone holds it. The base class ticks only when told, for
+// tests; TimerFrameClock ticks at the primary screen's refresh rate.
 class FrameClock : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
 
-    virtual void setActive(bool active) { active_ = active; }
-    bool active() const { return active_; }
+    void hold() {
+        if (holders_++ == 0) setActive(true);
+    }
+    void release() {
+        if (holders_ > 0 && --holders_ == 0) setActive(false);
+    }
+    bool active() const { return holders_ > 0; }
     void tick() { emit frame(); }
 
 signals:
     void frame();
 
+protected:
+    virtual void setActive(bool) {}
+
 private:
-    bool active_ = false;
+    int holders_ = 0;
 };
 
 class TimerFrameClock : public FrameClock {
     Q_OBJECT
 public:
     explicit TimerFrameClock(QObject* parent = nullptr);
+
+protected:
     void setActive(bool active) override;
 
 private:

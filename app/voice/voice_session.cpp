@@ -258,7 +258,7 @@ void VoiceSession::startDetector(MediaTrack* track, const QString& identity) {
     if (!frameConnection_ && services_) {
         FrameClock& frames = services_->frames();
         frameConnection_ = connect(&frames, &FrameClock::frame, this, &VoiceSession::readDetectors);
-        frames.setActive(true);
+        frames.hold();
     }
 }
 
@@ -358,7 +358,7 @@ void VoiceSession::teardown() {
     if (frameConnection_) {
         disconnect(frameConnection_);
         frameConnection_ = {};
-        if (services_) services_->frames().setActive(false);
+        if (services_) services_->frames().release();
     }
     qDeleteAll(playbackElements());
     if (room_) {

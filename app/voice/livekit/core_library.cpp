@@ -71,11 +71,19 @@ MediaResult CoreLibrary::load() {
     auto initialize = reinterpret_cast<InitializeFn>(dlsym(library, "livekit_ffi_initialize"));
     request_ = reinterpret_cast<RequestFn>(dlsym(library, "livekit_ffi_request"));
     drop_ = reinterpret_cast<DropFn>(dlsym(library, "livekit_ffi_drop_handle"));
-    if (!initialize || !request_ || !drop_)
+    dispose_ = reinterpret_cast<DisposeFn>(dlsym(library, "livekit_ffi_dispose"));
+    if (!initialize || !request_ || !drop_ || !dispose_)
         return fail(QStringLiteral("the core lacks its C interface"));
 
     initialize(&CoreLibrary::receive, false, "cpp", "0.12.73");
     loaded_ = true;
+    // On the way out every room still open is left properly (this blocks
+    // until the core has closed them); nothing is sent to the core after.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            loaded_ = false;
+            dispose_();
+        });
     return MediaResult::success();
 }
 

@@ -52,12 +52,14 @@ private:
     using InitializeFn = void (*)(void (*)(const uint8_t*, size_t), bool, const char*, const char*);
     using RequestFn = uint64_t (*)(const uint8_t*, size_t, const uint8_t**, size_t*);
     using DropFn = bool (*)(uint64_t);
+    using DisposeFn = void (*)();
 
     bool tried_ = false;
     bool loaded_ = false;
     QString failure_;
     RequestFn request_ = nullptr;
     DropFn drop_ = nullptr;
+    DisposeFn dispose_ = nullptr;
     quint64 asyncId_ = 0;
     QSet<quint64> orphans_;
 };
