@@ -387,7 +387,7 @@ void LiveKitRoom::publishMicrophone(MediaDone done) {
     source->mutable_options()->set_auto_gain_control(true);
     source->set_sample_rate(MicrophoneCapture::sampleRate);
     source->set_num_channels(1);
-    source->set_queue_size_ms(100);
+    source->set_queue_size_ms(200);
     const auto sourceAnswer = core_.request(request);
     if (!sourceAnswer) return later(std::move(done), MediaResult::failure(refused));
     local->sourceHandle = sourceAnswer->new_audio_source().source().handle().id();
@@ -427,15 +427,11 @@ void LiveKitRoom::sendAudio(const QByteArray& samples) {
     buffer->set_num_channels(1);
     buffer->set_sample_rate(MicrophoneCapture::sampleRate);
     buffer->set_samples_per_channel(quint32(count));
-    const quint64 asyncId = core_.nextAsyncId();
-    capture->set_request_async_id(asyncId);
-    // The core reads the samples until it reports the frame captured.
+    // The core reads the samples until it reports the frame captured; its
+    // report is queued behind this call, so the id is known first.
     const auto response = core_.request(request);
     if (!response) return;
-    const quint64 id = response->capture_audio_frame().async_id()
-                           ? response->capture_audio_frame().async_id()
-                           : asyncId;
-    capturing_.insert(id, samples);
+    capturing_.insert(response->capture_audio_frame().async_id(), samples);
 }
 
 void LiveKitRoom::setCameraEnabled(bool enabled, MediaDone done) {
@@ -457,7 +453,6 @@ void LiveKitRoom::publishCamera(MediaDone done) {
     source->set_type(lk::VIDEO_SOURCE_NATIVE);
     source->mutable_resolution()->set_width(quint32(local->camera->size().width()));
     source->mutable_resolution()->set_height(quint32(local->camera->size().height()));
-    source->set_is_screencast(false);
     const auto sourceAnswer = core_.request(request);
     if (!sourceAnswer) return later(std::move(done), MediaResult::failure(refused));
     local->sourceHandle = sourceAnswer->new_video_source().source().handle().id();

@@ -7,10 +7,15 @@
 #include "signed_in_world.h"
 #include "voice/livekit/core_library.h"
 #include "voice/livekit/livekit_room.h"
+#include "voice/livekit/livekit_track.h"
 #include "voice/voice_session.h"
 
+#include <QImage>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVideoSink>
+#include <cmath>
 
 using namespace tavro;
 using namespace tavro::voice;
@@ -50,6 +55,129 @@ private slots:
         QTRY_COMPARE(closed.count(), 1);
         QVERIFY(room->localIdentity().isEmpty());
         QVERIFY(room->remoteParticipants().isEmpty());
+    }
+
+    // Our messages for local tracks as the core reads them: an audio source
+    // takes 10 ms blocks of our samples (each reported captured), a video
+    // source takes RGBA pictures, and each gives a track of its kind.
+    void localSourcesTakeOurFrames() {
+        namespace lk = ::livekit::proto;
+        auto& core = voice::livekit::CoreLibrary::instance();
+        QVERIFY(core.load().ok);
+
+        lk::FfiRequest source;
+        auto* s = source.mutable_new_audio_source();
+        s->set_type(lk::AUDIO_SOURCE_NATIVE);
+        s->mutable_options()->set_echo_cancellation(true);
+        s->mutable_options()->set_noise_suppression(true);
+        s->mutable_options()->set_auto_gain_control(true);
+        s->set_sample_rate(48000);
+        s->set_num_channels(1);
+        s->set_queue_size_ms(200);
+        const auto audioSource = core.request(source);
+        QVERIFY(audioSource);
+        const quint64 audioSourceHandle = audioSource->new_audio_source().source().handle().id();
+        QVERIFY(audioSourceHandle != 0);
+
+        lk::FfiRequest track;
+        track.mutable_create_audio_track()->set_name("microphone");
+        track.mutable_create_audio_track()->set_source_handle(audioSourceHandle);
+        const auto audioTrack = core.request(track);
+        QVERIFY(audioTrack);
+        QCOMPARE(audioTrack->create_audio_track().track().info().kind(), lk::KIND_AUDIO);
+        QVERIFY(audioTrack->create_audio_track().track().handle().id() != 0);
+
+        // Our track class reads the track back through the core's stream, as
+        // it does for remote tracks: what we capture comes out as samples.
+        voice::livekit::LiveKitTrack loop(TrackKind::Audio, TrackSource::Microphone,
+                                          audioTrack->create_audio_track().track().handle().id(),
+                                          QStringLiteral("local"), nullptr);
+        QVERIFY(loop.openStream());
+        float loudest = 0;
+        connect(&loop, &MediaTrack::audioSamples, this, [&](const QList<float>& samples, int) {
+            for (float v : samples)
+                loudest = std::max(loudest, std::abs(v));
+        });
+        QSet<quint64> pending;
+        QList<QByteArray> blocks;
+        int captured = 0;
+        QString errors;
+        auto connection = connect(
+            &core, &voice::livekit::CoreLibrary::event, this, [&](const voice::livekit::Event& e) {
+                if (!e->has_capture_audio_frame()) return;
+                if (pending.remove(e->capture_audio_frame().async_id())) ++captured;
+                if (e->capture_audio_frame().has_error())
+                    errors += QString::fromStdString(e->capture_audio_frame().error());
+            });
+        // Within the queue of 200 ms: 10 blocks at once, as a burst of the
+        // capture device delivers them.
+        for (int i = 0; i < 10; ++i) {
+            QByteArray block(960, '\0');
+            auto* samples = reinterpret_cast<qint16*>(block.data());
+            for (int k = 0; k < 480; ++k)
+                samples[k] = qint16(8000 * std::sin(k * 0.1));
+            blocks << block;
+            lk::FfiRequest capture;
+            auto* c = capture.mutable_capture_audio_frame();
+            c->set_source_handle(audioSourceHandle);
+            c->mutable_buffer()->set_data_ptr(reinterpret_cast<quint64>(blocks.last().constData()));
+            c->mutable_buffer()->set_num_channels(1);
+            c->mutable_buffer()->set_sample_rate(48000);
+            c->mutable_buffer()->set_samples_per_channel(480);
+            const auto answer = core.request(capture);
+            QVERIFY(answer);
+            pending.insert(answer->capture_audio_frame().async_id());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(captured, 10, 5000);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+        disconnect(connection);
+        QTRY_VERIFY_WITH_TIMEOUT(loudest > 0.1f, 5000);
+
+        lk::FfiRequest video;
+        video.mutable_new_video_source()->set_type(lk::VIDEO_SOURCE_NATIVE);
+        video.mutable_new_video_source()->mutable_resolution()->set_width(320);
+        video.mutable_new_video_source()->mutable_resolution()->set_height(180);
+        const auto videoSource = core.request(video);
+        QVERIFY(videoSource);
+        const quint64 videoSourceHandle = videoSource->new_video_source().source().handle().id();
+        QVERIFY(videoSourceHandle != 0);
+        lk::FfiRequest videoTrack;
+        videoTrack.mutable_create_video_track()->set_name("camera");
+        videoTrack.mutable_create_video_track()->set_source_handle(videoSourceHandle);
+        const auto camera = core.request(videoTrack);
+        QVERIFY(camera);
+        QCOMPARE(camera->create_video_track().track().info().kind(), lk::KIND_VIDEO);
+        voice::livekit::LiveKitTrack pictures(TrackKind::Video, TrackSource::Camera,
+                                              camera->create_video_track().track().handle().id(),
+                                              QStringLiteral("local"), nullptr);
+        QVERIFY(pictures.openStream());
+        QVideoSink sink;
+        pictures.attachVideo(&sink);
+        QImage picture(320, 180, QImage::Format_RGBA8888);
+        picture.fill(Qt::darkCyan);
+        lk::FfiRequest frame;
+        auto* f = frame.mutable_capture_video_frame();
+        f->set_source_handle(videoSourceHandle);
+        f->set_timestamp_us(1);
+        f->set_rotation(lk::VIDEO_ROTATION_0);
+        f->mutable_buffer()->set_type(lk::RGBA);
+        f->mutable_buffer()->set_width(320);
+        f->mutable_buffer()->set_height(180);
+        f->mutable_buffer()->set_data_ptr(reinterpret_cast<quint64>(picture.constBits()));
+        f->mutable_buffer()->set_stride(quint32(picture.bytesPerLine()));
+        QVERIFY(core.request(frame));
+        // The picture comes back through the stream as RGBA, the same colour.
+        QTRY_VERIFY_WITH_TIMEOUT(sink.videoFrame().isValid(), 5000);
+        QCOMPARE(sink.videoSize(), QSize(320, 180));
+        QVideoFrame back = sink.videoFrame();
+        QVERIFY(back.map(QVideoFrame::ReadOnly));
+        const uchar* pixel = back.bits(0) + 90 * back.bytesPerLine(0) + 160 * 4;
+        const QColor seen(pixel[0], pixel[1], pixel[2]);
+        back.unmap();
+        QVERIFY2(std::abs(seen.green() - 128) < 12 && seen.red() < 12, qPrintable(seen.name()));
+
+        core.drop(videoSourceHandle); // the tracks drop their own handles
+        core.drop(audioSourceHandle);
     }
 
     // A room given up while it connects does not hang or crash anything.
