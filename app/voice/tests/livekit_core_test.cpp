@@ -165,16 +165,26 @@ private slots:
         f->mutable_buffer()->set_height(180);
         f->mutable_buffer()->set_data_ptr(reinterpret_cast<quint64>(picture.constBits()));
         f->mutable_buffer()->set_stride(quint32(picture.bytesPerLine()));
-        QVERIFY(core.request(frame));
-        // The picture comes back through the stream as RGBA, the same colour.
-        QTRY_VERIFY_WITH_TIMEOUT(sink.videoFrame().isValid(), 5000);
+        // The picture comes back through the stream as RGBA, the same colour
+        // (the first frames out of the core may still be black: keep sending).
+        auto centre = [&sink]() -> QColor {
+            QVideoFrame back = sink.videoFrame();
+            if (!back.isValid() || !back.map(QVideoFrame::ReadOnly)) return {};
+            const uchar* pixel = back.bits(0) + 90 * back.bytesPerLine(0) + 160 * 4;
+            const QColor seen(pixel[0], pixel[1], pixel[2]);
+            back.unmap();
+            return seen;
+        };
+        auto isDarkCyan = [](const QColor& c) {
+            return c.isValid() && std::abs(c.green() - 128) < 12 && c.red() < 12;
+        };
+        for (int i = 0; i < 100 && !isDarkCyan(centre()); ++i) {
+            f->set_timestamp_us(1 + i * 33'000);
+            QVERIFY(core.request(frame));
+            QTest::qWait(30);
+        }
+        QVERIFY2(isDarkCyan(centre()), qPrintable(centre().name()));
         QCOMPARE(sink.videoSize(), QSize(320, 180));
-        QVideoFrame back = sink.videoFrame();
-        QVERIFY(back.map(QVideoFrame::ReadOnly));
-        const uchar* pixel = back.bits(0) + 90 * back.bytesPerLine(0) + 160 * 4;
-        const QColor seen(pixel[0], pixel[1], pixel[2]);
-        back.unmap();
-        QVERIFY2(std::abs(seen.green() - 128) < 12 && seen.red() < 12, qPrintable(seen.name()));
 
         core.drop(videoSourceHandle); // the tracks drop their own handles
         core.drop(audioSourceHandle);
