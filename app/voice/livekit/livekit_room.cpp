@@ -3,6 +3,7 @@
 #include "camera_capture.h"
 #include "livekit_track.h"
 #include "microphone_capture.h"
+#include "requests.h"
 #include "voice/video_frames.h"
 
 #include <QDateTime>
@@ -378,24 +379,11 @@ void LiveKitRoom::publishMicrophone(MediaDone done) {
     if (const MediaResult opened = local->microphone->start(); !opened.ok)
         return later(std::move(done), opened);
 
-    lk::FfiRequest request;
-    auto* source = request.mutable_new_audio_source();
-    source->set_type(lk::AUDIO_SOURCE_NATIVE);
-    // The media client's defaults, as a browser's capture has them.
-    source->mutable_options()->set_echo_cancellation(true);
-    source->mutable_options()->set_noise_suppression(true);
-    source->mutable_options()->set_auto_gain_control(true);
-    source->set_sample_rate(MicrophoneCapture::sampleRate);
-    source->set_num_channels(1);
-    source->set_queue_size_ms(200);
-    const auto sourceAnswer = core_.request(request);
+    const auto sourceAnswer = core_.request(requests::microphoneSource());
     if (!sourceAnswer) return later(std::move(done), MediaResult::failure(refused));
     local->sourceHandle = sourceAnswer->new_audio_source().source().handle().id();
 
-    lk::FfiRequest create;
-    create.mutable_create_audio_track()->set_name("microphone");
-    create.mutable_create_audio_track()->set_source_handle(local->sourceHandle);
-    const auto trackAnswer = core_.request(create);
+    const auto trackAnswer = core_.request(requests::audioTrack("microphone", local->sourceHandle));
     if (!trackAnswer) {
         core_.drop(local->sourceHandle);
         return later(std::move(done), MediaResult::failure(refused));
@@ -419,17 +407,10 @@ void LiveKitRoom::sendAudio(const QByteArray& samples) {
         levels[i] = float(data[i]) / 32768.f;
     if (it->second->track) it->second->track->sendSamples(levels, MicrophoneCapture::sampleRate);
 
-    lk::FfiRequest request;
-    auto* capture = request.mutable_capture_audio_frame();
-    capture->set_source_handle(it->second->sourceHandle);
-    auto* buffer = capture->mutable_buffer();
-    buffer->set_data_ptr(reinterpret_cast<quint64>(samples.constData()));
-    buffer->set_num_channels(1);
-    buffer->set_sample_rate(MicrophoneCapture::sampleRate);
-    buffer->set_samples_per_channel(quint32(count));
     // The core reads the samples until it reports the frame captured; its
     // report is queued behind this call, so the id is known first.
-    const auto response = core_.request(request);
+    const auto response =
+        core_.request(requests::captureAudio(it->second->sourceHandle, data, count));
     if (!response) return;
     capturing_.insert(response->capture_audio_frame().async_id(), samples);
 }
@@ -448,19 +429,11 @@ void LiveKitRoom::publishCamera(MediaDone done) {
     if (const MediaResult opened = local->camera->start(); !opened.ok)
         return later(std::move(done), opened);
 
-    lk::FfiRequest request;
-    auto* source = request.mutable_new_video_source();
-    source->set_type(lk::VIDEO_SOURCE_NATIVE);
-    source->mutable_resolution()->set_width(quint32(local->camera->size().width()));
-    source->mutable_resolution()->set_height(quint32(local->camera->size().height()));
-    const auto sourceAnswer = core_.request(request);
+    const auto sourceAnswer = core_.request(requests::videoSource(local->camera->size()));
     if (!sourceAnswer) return later(std::move(done), MediaResult::failure(refused));
     local->sourceHandle = sourceAnswer->new_video_source().source().handle().id();
 
-    lk::FfiRequest create;
-    create.mutable_create_video_track()->set_name("camera");
-    create.mutable_create_video_track()->set_source_handle(local->sourceHandle);
-    const auto trackAnswer = core_.request(create);
+    const auto trackAnswer = core_.request(requests::videoTrack("camera", local->sourceHandle));
     if (!trackAnswer) {
         core_.drop(local->sourceHandle);
         return later(std::move(done), MediaResult::failure(refused));
@@ -473,18 +446,8 @@ void LiveKitRoom::publishCamera(MediaDone done) {
     QObject::connect(local->camera.get(), &CameraCapture::picture, track,
                      [this, track, sourceHandle](const QVideoFrame& frame, const QImage& rgba) {
                          track->showPicture(frame);
-                         lk::FfiRequest capture;
-                         auto* c = capture.mutable_capture_video_frame();
-                         c->set_source_handle(sourceHandle);
-                         c->set_timestamp_us(QDateTime::currentMSecsSinceEpoch() * 1000);
-                         c->set_rotation(lk::VIDEO_ROTATION_0);
-                         auto* b = c->mutable_buffer();
-                         b->set_type(lk::RGBA);
-                         b->set_width(quint32(rgba.width()));
-                         b->set_height(quint32(rgba.height()));
-                         b->set_data_ptr(reinterpret_cast<quint64>(rgba.constBits()));
-                         b->set_stride(quint32(rgba.bytesPerLine()));
-                         core_.request(capture); // copied during the call
+                         core_.request(requests::captureRgba(
+                             sourceHandle, rgba, QDateTime::currentMSecsSinceEpoch() * 1000));
                      });
     publish(TrackSource::Camera, std::move(local), std::move(done));
 }

@@ -8,6 +8,7 @@
 #include "voice/livekit/core_library.h"
 #include "voice/livekit/livekit_room.h"
 #include "voice/livekit/livekit_track.h"
+#include "voice/livekit/requests.h"
 #include "voice/voice_session.h"
 
 #include <QImage>
@@ -65,24 +66,13 @@ private slots:
         auto& core = voice::livekit::CoreLibrary::instance();
         QVERIFY(core.load().ok);
 
-        lk::FfiRequest source;
-        auto* s = source.mutable_new_audio_source();
-        s->set_type(lk::AUDIO_SOURCE_NATIVE);
-        s->mutable_options()->set_echo_cancellation(true);
-        s->mutable_options()->set_noise_suppression(true);
-        s->mutable_options()->set_auto_gain_control(true);
-        s->set_sample_rate(48000);
-        s->set_num_channels(1);
-        s->set_queue_size_ms(200);
-        const auto audioSource = core.request(source);
+        const auto audioSource = core.request(voice::livekit::requests::microphoneSource());
         QVERIFY(audioSource);
         const quint64 audioSourceHandle = audioSource->new_audio_source().source().handle().id();
         QVERIFY(audioSourceHandle != 0);
 
-        lk::FfiRequest track;
-        track.mutable_create_audio_track()->set_name("microphone");
-        track.mutable_create_audio_track()->set_source_handle(audioSourceHandle);
-        const auto audioTrack = core.request(track);
+        const auto audioTrack =
+            core.request(voice::livekit::requests::audioTrack("microphone", audioSourceHandle));
         QVERIFY(audioTrack);
         QCOMPARE(audioTrack->create_audio_track().track().info().kind(), lk::KIND_AUDIO);
         QVERIFY(audioTrack->create_audio_track().track().handle().id() != 0);
@@ -117,14 +107,9 @@ private slots:
             for (int k = 0; k < 480; ++k)
                 samples[k] = qint16(8000 * std::sin(k * 0.1));
             blocks << block;
-            lk::FfiRequest capture;
-            auto* c = capture.mutable_capture_audio_frame();
-            c->set_source_handle(audioSourceHandle);
-            c->mutable_buffer()->set_data_ptr(reinterpret_cast<quint64>(blocks.last().constData()));
-            c->mutable_buffer()->set_num_channels(1);
-            c->mutable_buffer()->set_sample_rate(48000);
-            c->mutable_buffer()->set_samples_per_channel(480);
-            const auto answer = core.request(capture);
+            const auto answer = core.request(voice::livekit::requests::captureAudio(
+                audioSourceHandle, reinterpret_cast<const qint16*>(blocks.last().constData()),
+                480));
             QVERIFY(answer);
             pending.insert(answer->capture_audio_frame().async_id());
         }
@@ -133,18 +118,12 @@ private slots:
         disconnect(connection);
         QTRY_VERIFY_WITH_TIMEOUT(loudest > 0.1f, 5000);
 
-        lk::FfiRequest video;
-        video.mutable_new_video_source()->set_type(lk::VIDEO_SOURCE_NATIVE);
-        video.mutable_new_video_source()->mutable_resolution()->set_width(320);
-        video.mutable_new_video_source()->mutable_resolution()->set_height(180);
-        const auto videoSource = core.request(video);
+        const auto videoSource = core.request(voice::livekit::requests::videoSource({320, 180}));
         QVERIFY(videoSource);
         const quint64 videoSourceHandle = videoSource->new_video_source().source().handle().id();
         QVERIFY(videoSourceHandle != 0);
-        lk::FfiRequest videoTrack;
-        videoTrack.mutable_create_video_track()->set_name("camera");
-        videoTrack.mutable_create_video_track()->set_source_handle(videoSourceHandle);
-        const auto camera = core.request(videoTrack);
+        const auto camera =
+            core.request(voice::livekit::requests::videoTrack("camera", videoSourceHandle));
         QVERIFY(camera);
         QCOMPARE(camera->create_video_track().track().info().kind(), lk::KIND_VIDEO);
         voice::livekit::LiveKitTrack pictures(TrackKind::Video, TrackSource::Camera,
@@ -155,16 +134,6 @@ private slots:
         pictures.attachVideo(&sink);
         QImage picture(320, 180, QImage::Format_RGBA8888);
         picture.fill(Qt::darkCyan);
-        lk::FfiRequest frame;
-        auto* f = frame.mutable_capture_video_frame();
-        f->set_source_handle(videoSourceHandle);
-        f->set_timestamp_us(1);
-        f->set_rotation(lk::VIDEO_ROTATION_0);
-        f->mutable_buffer()->set_type(lk::RGBA);
-        f->mutable_buffer()->set_width(320);
-        f->mutable_buffer()->set_height(180);
-        f->mutable_buffer()->set_data_ptr(reinterpret_cast<quint64>(picture.constBits()));
-        f->mutable_buffer()->set_stride(quint32(picture.bytesPerLine()));
         // The picture comes back through the stream as RGBA, the same colour
         // (the first frames out of the core may still be black: keep sending).
         auto centre = [&sink]() -> QColor {
@@ -179,8 +148,8 @@ private slots:
             return c.isValid() && std::abs(c.green() - 128) < 12 && c.red() < 12;
         };
         for (int i = 0; i < 100 && !isDarkCyan(centre()); ++i) {
-            f->set_timestamp_us(1 + i * 33'000);
-            QVERIFY(core.request(frame));
+            QVERIFY(core.request(
+                voice::livekit::requests::captureRgba(videoSourceHandle, picture, 1 + i * 33'000)));
             QTest::qWait(30);
         }
         QVERIFY2(isDarkCyan(centre()), qPrintable(centre().name()));
