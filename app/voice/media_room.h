@@ -73,6 +73,10 @@ public:
     // Audio: whether the track has an underlying stream whose samples arrive
     // through audioSamples (a speaking detector can be built on it).
     virtual bool hasAudioStream() const { return kind_ == TrackKind::Audio; }
+    // Whether its publication was muted when the track was subscribed; later
+    // changes come as the room's trackMuted and trackUnmuted.
+    bool publishedMuted() const { return publishedMuted_; }
+    void setPublishedMuted(bool muted) { publishedMuted_ = muted; }
 
 signals:
     // Audio tracks: the next block of samples, mixed down to one channel,
@@ -82,6 +86,7 @@ signals:
 private:
     TrackKind kind_;
     TrackSource source_;
+    bool publishedMuted_ = false;
 };
 
 // A participant of the room other than the local one, as the room reports it.

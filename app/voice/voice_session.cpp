@@ -208,6 +208,12 @@ void VoiceSession::onTrackSubscribed(MediaTrack* track, const QString& identity)
     if (track->kind() == TrackKind::Audio) {
         play(track);
         startDetector(track, identity);
+        // Someone who joined before publishing the microphone was listed as
+        // muted; the microphone's arrival tells the truth.
+        if (track->source() == TrackSource::Microphone) {
+            const bool muted = track->publishedMuted();
+            participants_.update(identity, [muted](StageParticipant& p) { p.isMuted = muted; });
+        }
     } else if (track->source() == TrackSource::ScreenShare) {
         participants_.update(identity, [track](StageParticipant& p) {
             p.isSharing = true;

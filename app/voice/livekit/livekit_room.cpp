@@ -244,10 +244,10 @@ void LiveKitRoom::onRoomEvent(const lk::RoomEvent& event) {
             core_.drop(e.track().handle().id());
             return;
         }
-        const TrackSource source = r->publications.contains(sid) ? r->publications.value(sid).source
-                                                                 : TrackSource::Unknown;
-        auto* track = new LiveKitTrack(kindFrom(e.track().info().kind()), source,
+        const Publication publication = r->publications.value(sid); // source Unknown if none
+        auto* track = new LiveKitTrack(kindFrom(e.track().info().kind()), publication.source,
                                        e.track().handle().id(), sid, this);
+        track->setPublishedMuted(publication.muted);
         track->openStream();
         r->tracks.insert(sid, track);
         emit trackSubscribed(track, identity);

@@ -437,6 +437,15 @@ private slots:
         room->mute("u1", TrackKind::Audio, true); // the local participant too
         QVERIFY(f.participant("u1")->isMuted);
 
+        // Joined without a microphone (listed muted), then published it.
+        QVERIFY(f.participant("u3")->isMuted);
+        room->subscribe("u3", TrackKind::Audio, TrackSource::Microphone);
+        QVERIFY(!f.participant("u3")->isMuted);
+        FakeTrack* mutedMic = room->newTrack(TrackKind::Audio, TrackSource::Microphone);
+        mutedMic->setPublishedMuted(true);
+        emit room->trackSubscribed(mutedMic, "u3");
+        QVERIFY(f.participant("u3")->isMuted);
+
         room->removeParticipant("u2");
         QCOMPARE(f.names(), (QStringList{"u1*", "u3"}));
         room->subscribe("gone", TrackKind::Video, TrackSource::Camera); // no entry: nothing
