@@ -4,7 +4,8 @@
 // store, the service and gateway clients, the session and workspace stores,
 // the router (at the route of the start link, if any), the desktop
 // notifications, the message alerts, the links in message text, the
-// top-level view's logic and the helpers views call.
+// top-level view's logic, the helpers views call and the voice services
+// (LiveKit's core is loaded only by the first join).
 #include "host/client_config.h"
 #include "net/api/api_client.h"
 #include "net/api/service_api.h"
@@ -21,6 +22,9 @@
 #include "ui/router.h"
 #include "ui/timer_source_handle.h"
 #include "ui/view_rules.h"
+#include "voice/frame_clock.h"
+#include "voice/livekit/livekit_room.h"
+#include "voice/voice_services.h"
 
 #include <QObject>
 #include <memory>
@@ -54,6 +58,9 @@ public:
     RootViewModel root;
     ViewRules rules;
     RemoteImages images;
+    voice::livekit::LiveKitMediaClient mediaCore;
+    voice::TimerFrameClock frames;
+    voice::VoiceServices voice;
 };
 
 } // namespace tavro::ui

@@ -17,6 +17,7 @@
 #include "ui/theme/painted_images.h"
 #include "ui/theme/theme_accessibility.h"
 #include "ui/top_level_routes.h"
+#include "voice/voice_qml.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -71,6 +72,7 @@ void registerQmlModule(Client& client) {
                                               QStringLiteral("a view model owns its composer"));
     qmlRegisterUncreatableMetaObject(TopLevel::staticMetaObject, moduleUri, 1, 0, "TopLevel",
                                      QStringLiteral("TopLevel only names the top-level views"));
+    voice::registerVoiceQml(moduleUri, &client.voice);
     qmlRegisterUncreatableMetaObject(ShellPage::staticMetaObject, moduleUri, 1, 0, "ShellPage",
                                      QStringLiteral("ShellPage only names the shell's pages"));
 }
@@ -98,7 +100,12 @@ Client::Client(const host::ClientConfig& config, host::HostApp& host,
           },
           [this](const net::GatewayMessage& m) { workspace.handleWSEvent(m); })
     , rules(*timers)
-    , images(config.serviceOrigin) {
+    , images(config.serviceOrigin)
+    , voice({&mediaCore, &session, &workspace,
+             [this](const QString& room, const QString& name) { return api.mediaToken(room, name); },
+             [this](const net::GatewayMessage& m) { gateway.send(m); },
+             [this](const QString& location) { router.push(location); }, config.mediaOrigin,
+             &frames}) {
     // The next account on this computer must not be served this one's
     // histories; the lists wait for the next READY.
     connect(&session, &state::SessionStore::userChanged, this, [this] {
