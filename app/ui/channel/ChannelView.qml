@@ -6,14 +6,14 @@ import "../theme"
 // welcome block while it has none), who is typing and the composer. The
 // composer's text and reply target stay when the channel changes.
 Rectangle {
-    id: view
+    id: channelView
     objectName: "chat-area"
     property string channelId
     readonly property ChannelViewModel model: ChannelViewModel {
         workspace: Workspace
         session: Session
         timers: Timers
-        channelId: view.channelId
+        channelId: channelView.channelId
     }
 
     color: Theme.bgBase
@@ -25,16 +25,16 @@ Rectangle {
     PointHandler {
         acceptedButtons: Qt.AllButtons
         onActiveChanged: {
-            if (!active || !view.stripRow) return;
-            const p = view.stripRow.mapFromItem(null, point.scenePosition);
-            if (p.x < 0 || p.y < 0 || p.x > view.stripRow.width || p.y > view.stripRow.height)
-                view.model.closeStrip();
+            if (!active || !channelView.stripRow) return;
+            const p = channelView.stripRow.mapFromItem(null, point.scenePosition);
+            if (p.x < 0 || p.y < 0 || p.x > channelView.stripRow.width || p.y > channelView.stripRow.height)
+                channelView.model.closeStrip();
         }
     }
 
     Text {
         objectName: "channel-not-found"
-        visible: !view.model.known
+        visible: !channelView.model.known
         anchors.centerIn: parent
         text: "Channel not found"
         textFormat: Text.PlainText
@@ -45,14 +45,14 @@ Rectangle {
 
     Item {
         anchors.fill: parent
-        visible: view.model.known
+        visible: channelView.model.known
 
         ChatHeader {
             id: header
             width: parent.width
-            icon: view.model.announcement ? "📢" : "#"
-            name: view.model.name
-            topic: view.model.topic
+            icon: channelView.model.announcement ? "📢" : "#"
+            name: channelView.model.name
+            topic: channelView.model.topic
         }
 
         ConversationList {
@@ -60,19 +60,19 @@ Rectangle {
             y: header.height
             width: parent.width
             height: parent.height - y - typing.height - composer.height
-            model: view.model.messages
-            hasOlder: view.model.hasOlder
-            loadingOlder: view.model.loadingOlder
-            onOlderWanted: view.model.loadOlder()
+            model: channelView.model.messages
+            hasOlder: channelView.model.hasOlder
+            loadingOlder: channelView.model.loadingOlder
+            onOlderWanted: channelView.model.loadOlder()
             delegate: MessageItem {
-                view: view.model
-                onStripOpenChanged: if (stripOpen) view.stripRow = row
+                view: channelView.model
+                onStripOpenChanged: if (stripOpen) channelView.stripRow = row
             }
         }
 
         Column {
             objectName: "messages-empty"
-            visible: view.model.empty
+            visible: channelView.model.empty
             anchors.centerIn: list
             width: Math.min(parent.width - 32, 480)
             spacing: 8
@@ -91,7 +91,7 @@ Rectangle {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: "Welcome to #" + view.model.name
+                text: "Welcome to #" + channelView.model.name
                 textFormat: Text.PlainText
                 color: Theme.text3
                 font.family: Theme.fontUi
@@ -102,7 +102,7 @@ Rectangle {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: view.model.topic !== "" ? view.model.topic : "This is the beginning of this channel."
+                text: channelView.model.topic !== "" ? channelView.model.topic : "This is the beginning of this channel."
                 textFormat: Text.PlainText
                 color: Theme.text3
                 font.family: Theme.fontMono
@@ -116,7 +116,7 @@ Rectangle {
             anchors.bottom: composer.top
             width: parent.width
             height: 18
-            text: view.model.typingText
+            text: channelView.model.typingText
         }
 
         Composer {
@@ -124,8 +124,8 @@ Rectangle {
             anchors.bottom: parent.bottom
             width: parent.width
             height: implicitHeight
-            model: view.model.composer
-            placeholder: "Message #" + view.model.name
+            model: channelView.model.composer
+            placeholder: "Message #" + channelView.model.name
         }
     }
 }

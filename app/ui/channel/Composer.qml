@@ -19,7 +19,7 @@ Item {
     readonly property alias input: input
     readonly property real padSide: Theme.narrow ? 8 : 16
 
-    implicitHeight: box.height + errorText.height + (Theme.narrow ? 8 : 16)
+    implicitHeight: box.height + (errorText.visible ? errorText.implicitHeight : 0) + (Theme.narrow ? 8 : 16)
 
     function focusInput() { input.forceActiveFocus(); }
     function send() {
@@ -193,7 +193,6 @@ Item {
         anchors.top: box.bottom
         x: area.padSide + 4
         width: box.width - 8
-        height: visible ? implicitHeight + 4 : 0
         topPadding: 4
         visible: area.model.error !== ""
         text: area.model.error

@@ -9,7 +9,7 @@ import "../theme"
 // the reaction strip while open. Rows of a list: light, nothing is made
 // until it is needed.
 Item {
-    id: item
+    id: messageItem
     objectName: "message-item"
     required property var model
     required property ChannelViewModel view
@@ -30,7 +30,7 @@ Item {
     Item {
         id: replyRef
         objectName: "msg-reply-ref"
-        visible: item.model.isReply
+        visible: messageItem.model.isReply
         x: 64
         width: parent.width - 64 - 16
         height: visible ? 18 + 3 : 0
@@ -51,12 +51,12 @@ Item {
                 visible: status === Image.Ready
                 sourceSize: Qt.size(14, 14)
                 asynchronous: true
-                source: item.model.isReply ? Images.picture(item.model.replyTo.author.avatarUrl, 0.5) : ""
+                source: messageItem.model.isReply ? Images.picture(messageItem.model.replyTo.author.avatarUrl, 0.5) : ""
             }
             Text {
                 objectName: "msg-reply-author"
                 anchors.verticalCenter: parent.verticalCenter
-                text: item.model.isReply ? item.model.replyTo.author.displayName : ""
+                text: messageItem.model.isReply ? messageItem.model.replyTo.author.displayName : ""
                 textFormat: Text.PlainText
                 color: Theme.accentBright
                 font.family: Theme.fontMono
@@ -67,7 +67,7 @@ Item {
                 objectName: "msg-reply-text"
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(300, implicitWidth)
-                text: item.model.isReply ? Rules.excerpt(item.model.replyTo.content, 80) : ""
+                text: messageItem.model.isReply ? Rules.excerpt(messageItem.model.replyTo.content, 80) : ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -85,7 +85,7 @@ Item {
         y: replyRef.height
         width: parent.width
         height: Math.max(36 + 2, body.height) + 6
-        color: item.hovered ? Theme.bgHover : "transparent"
+        color: messageItem.hovered ? Theme.bgHover : "transparent"
 
         Avatar {
             objectName: "msg-avatar"
@@ -94,8 +94,8 @@ Item {
             width: 36
             height: 36
             gradient: true
-            name: item.model.authorName
-            source: item.model.authorAvatar
+            name: messageItem.model.authorName
+            source: messageItem.model.authorAvatar
             letterSize: 14
         }
 
@@ -113,9 +113,11 @@ Item {
                 Text {
                     id: author
                     objectName: "msg-author"
-                    text: item.model.authorName
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: 13 * Theme.bodyLineHeight
+                    text: messageItem.model.authorName
                     textFormat: Text.PlainText
-                    color: item.model.authorColor !== "" ? item.model.authorColor : Theme.text1
+                    color: messageItem.model.authorColor !== "" ? messageItem.model.authorColor : Theme.text1
                     font.family: Theme.fontUi
                     font.pixelSize: 13
                     font.weight: Font.Bold
@@ -126,7 +128,7 @@ Item {
                     id: timeText
                     objectName: "msg-time"
                     anchors.baseline: author.baseline
-                    text: Rules.timeOfDay(item.model.createdAt)
+                    text: Rules.timeOfDay(messageItem.model.createdAt)
                     textFormat: Text.PlainText
                     color: Theme.text3
                     font.family: Theme.fontMono
@@ -134,7 +136,7 @@ Item {
                 }
                 Text {
                     objectName: "msg-edited"
-                    visible: item.model.edited
+                    visible: messageItem.model.edited
                     anchors.baseline: author.baseline
                     text: "(edited)"
                     textFormat: Text.PlainText
@@ -148,10 +150,14 @@ Item {
 
             Text {
                 objectName: "msg-content"
-                visible: !item.editing
+                visible: !messageItem.editing
                 width: parent.width
-                text: item.model.content
-                textFormat: Text.PlainText
+                // The text as typed (escaped), only addresses the link rule
+                // allows made into links.
+                text: Links.styledText(messageItem.model.content)
+                textFormat: Text.StyledText
+                linkColor: Theme.accentBright
+                onLinkActivated: link => Links.open(link)
                 wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                 color: Theme.text1
                 font.family: Theme.fontMsg
@@ -162,57 +168,57 @@ Item {
 
             Loader {
                 objectName: "msg-edit-slot"
-                active: item.editing
+                active: messageItem.editing
                 visible: active
                 width: parent.width
                 sourceComponent: EditBox {
-                    original: item.model.content
-                    onSave: text => item.view.saveEdit(item.messageId, text)
-                    onCancel: item.view.cancelEdit()
+                    original: messageItem.model.content
+                    onSave: text => messageItem.view.saveEdit(messageItem.messageId, text)
+                    onCancel: messageItem.view.cancelEdit()
                 }
             }
 
             Flow {
                 objectName: "msg-reactions"
-                visible: item.model.reactions.length > 0
+                visible: messageItem.model.reactions.length > 0
                 width: parent.width
                 topPadding: 4
                 spacing: 4
                 Repeater {
-                    model: item.model.reactions
+                    model: messageItem.model.reactions
                     ReactionPill {
                         required property var modelData
                         emoji: modelData.emoji
                         userIds: modelData.userIds
                         reacted: modelData.userIds.indexOf(Session.userId) >= 0
-                        onClicked: item.view.toggleReaction(item.messageId, emoji)
+                        onClicked: messageItem.view.toggleReaction(messageItem.messageId, emoji)
                     }
                 }
             }
 
             Loader {
-                active: item.stripOpen
+                active: messageItem.stripOpen
                 visible: active
                 width: parent.width
                 sourceComponent: EmojiStrip {
-                    emojis: item.view.quickReactions
-                    onChosen: emoji => item.view.toggleReaction(item.messageId, emoji)
+                    emojis: messageItem.view.quickReactions
+                    onChosen: emoji => messageItem.view.toggleReaction(messageItem.messageId, emoji)
                 }
             }
         }
 
         Loader {
             objectName: "msg-actions-slot"
-            active: item.hovered
+            active: messageItem.hovered
             anchors.right: parent.right
             anchors.rightMargin: 16
             z: 10
             sourceComponent: MessageActions {
-                own: item.own
-                onReact: item.view.toggleStrip(item.messageId)
-                onReply: item.view.replyTo(item.messageId)
-                onEdit: item.view.startEdit(item.messageId)
-                onRemove: item.view.deleteMessage(item.messageId)
+                own: messageItem.own
+                onReact: messageItem.view.toggleStrip(messageItem.messageId)
+                onReply: messageItem.view.replyTo(messageItem.messageId)
+                onEdit: messageItem.view.startEdit(messageItem.messageId)
+                onRemove: messageItem.view.deleteMessage(messageItem.messageId)
             }
         }
     }

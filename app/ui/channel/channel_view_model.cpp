@@ -44,8 +44,11 @@ void ChannelViewModel::setChannelId(const QString& id) {
 void ChannelViewModel::attach() {
     auto* store = workspace();
     if (store != modelStore_) {
+        // Views hold the old model until told; it goes once they let go.
+        if (model_) model_.release()->deleteLater();
         model_.reset(store ? new state::ConversationModel<net::Message>(store->channelMessages()) : nullptr);
         modelStore_ = store;
+        emit messagesModelChanged();
     }
     composer_.setTyping(
         [this] {

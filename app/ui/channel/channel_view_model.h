@@ -27,7 +27,7 @@ class ChannelViewModel : public WorkspaceViewModel {
     Q_PROPERTY(QString topic READ topic NOTIFY channelChanged)
     Q_PROPERTY(bool announcement READ announcement NOTIFY channelChanged)
 
-    Q_PROPERTY(QAbstractItemModel* messages READ messages CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* messages READ messages NOTIFY messagesModelChanged)
     // No message in the store for the channel (not fetched yet, or none).
     Q_PROPERTY(bool empty READ empty NOTIFY historyChanged)
     Q_PROPERTY(bool hasOlder READ hasOlder NOTIFY historyChanged)
@@ -77,6 +77,7 @@ public:
 
 signals:
     void channelIdChanged();
+    void messagesModelChanged();
     void channelChanged();
     void historyChanged();
     void typingChanged();

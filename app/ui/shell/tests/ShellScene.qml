@@ -27,6 +27,21 @@ Item {
         loader.sourceComponent = shellComponent;
     }
 
+    // For pictures: someone types in #general and Maya answers Jonas.
+    function typingAndReply() {
+        Service.gatewayEvent("TYPING_START", { userId: "u4", channelId: "ch1" });
+        const first = find(scene, "message-item");
+        if (first) first.view.replyTo(first.messageId);
+    }
+    function find(item, name) {
+        if (item.objectName === name) return item;
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = find(item.children[i], name);
+            if (found) return found;
+        }
+        return null;
+    }
+
     Binding {
         target: Theme
         property: "windowWidth"
