@@ -106,25 +106,54 @@ ApiCall* WorkspaceStore::loadMessages(const QString& channelId) {
     }
     fetching_.insert(channelId, {outcome});
     const quint64 generation = cacheGeneration_;
-    api_.messages(channelId)->then(this, [this, channelId, generation](const ApiResult& result) {
-        if (generation != cacheGeneration_) return; // signed out meanwhile
-        finishFetch(channelId, result);
-    });
+    const bool hadHistory = channelMessages_.contains(channelId);
+    api_.messages(channelId, {}, historyPageSize)
+        ->then(this, [this, channelId, generation, hadHistory](const ApiResult& result) {
+            if (generation != cacheGeneration_) return; // signed out meanwhile
+            finishFetch(channelId, result, hadHistory);
+        });
     return outcome;
 }
 
-void WorkspaceStore::finishFetch(const QString& channelId, const ApiResult& result) {
+void WorkspaceStore::finishFetch(const QString& channelId, const ApiResult& result,
+                                 bool hadHistory) {
     const QList<ApiCall*> waiting = fetching_.take(channelId);
     const auto held = held_.take(channelId);
     if (result.ok) {
-        channelMessages_.merge(channelId, net::json::recordList<net::Message>(result.array()));
+        const auto page = net::json::recordList<net::Message>(result.array());
+        // A re-fetch that does not reach back to what is cached leaves a gap
+        // of missed messages between the two: fill it.
+        const bool meets = std::any_of(page.cbegin(), page.cend(), [&](const auto& m) {
+            return channelMessages_.holds(channelId, m.id);
+        });
+        const bool gap = hadHistory && !meets && page.size() >= historyPageSize &&
+                         messages(channelId) && !messages(channelId)->isEmpty();
+        if (!hadHistory && page.size() < historyPageSize) noOlder_.insert(channelId);
+        channelMessages_.merge(channelId, page);
         stale_.remove(channelId);
         for (const auto& [rule, d] : held)
             (this->*rule)(d);
+        if (gap) closeGap(channelId, page.first().id, gapPages, cacheGeneration_);
         emit olderMessagesChanged(channelId);
     }
     for (ApiCall* call : waiting)
         call->finish(result);
+}
+
+void WorkspaceStore::closeGap(const QString& channelId, const QString& beforeId, int pagesLeft,
+                              quint64 generation) {
+    if (pagesLeft <= 0) return;
+    api_.messages(channelId, beforeId, historyPageSize)
+        ->then(this, [this, channelId, pagesLeft, generation](const ApiResult& result) {
+            if (generation != cacheGeneration_ || !result.ok || !messages(channelId)) return;
+            const auto page = net::json::recordList<net::Message>(result.array());
+            const bool meets = std::any_of(page.cbegin(), page.cend(), [&](const auto& m) {
+                return channelMessages_.holds(channelId, m.id);
+            });
+            channelMessages_.merge(channelId, page);
+            if (!meets && page.size() >= historyPageSize)
+                closeGap(channelId, page.first().id, pagesLeft - 1, generation);
+        });
 }
 
 ApiCall* WorkspaceStore::loadOlderMessages(const QString& channelId) {
@@ -137,13 +166,13 @@ ApiCall* WorkspaceStore::loadOlderMessages(const QString& channelId) {
     fetchingOlder_.insert(channelId);
     emit olderMessagesChanged(channelId);
     const quint64 generation = cacheGeneration_;
-    api_.messages(channelId, history->first().id, olderPageSize)
+    api_.messages(channelId, history->first().id, historyPageSize)
         ->then(this, [this, channelId, outcome, generation](const ApiResult& result) {
             if (generation != cacheGeneration_) return outcome->finish(result);
             fetchingOlder_.remove(channelId);
             if (result.ok && messages(channelId)) {
                 auto page = net::json::recordList<net::Message>(result.array());
-                if (page.size() < olderPageSize) noOlder_.insert(channelId);
+                if (page.size() < historyPageSize) noOlder_.insert(channelId);
                 page.removeIf(
                     [&](const auto& m) { return channelMessages_.holds(channelId, m.id); });
                 channelMessages_.insert(channelId, 0, std::move(page));
@@ -191,7 +220,8 @@ ApiCall* WorkspaceStore::deleteMessage(const QString& channelId, const QString& 
     return api_.deleteMessage(channelId, messageId);
 }
 
-ApiCall* WorkspaceStore::addReaction(const QString& channelId, const QString& messageId, const QString& emoji) {
+ApiCall* WorkspaceStore::addReaction(const QString& channelId, const QString& messageId,
+                                     const QString& emoji) {
     return api_.addReaction(channelId, messageId, emoji);
 }
 

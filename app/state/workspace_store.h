@@ -44,8 +44,11 @@ class WorkspaceStore : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 typingLifetimeMs = 5000;
-    // Messages per page of older history.
-    static constexpr int olderPageSize = 50;
+    // Messages per page of history: the latest page on opening, then older
+    // ones as the user scrolls back.
+    static constexpr int historyPageSize = 100;
+    // Pages fetched at most to close a gap after a re-identification.
+    static constexpr int gapPages = 20;
 
     // signedInUserId reads the session's user at the moment it is called.
     WorkspaceStore(net::ServiceApi& api, net::GatewayClient& gateway, net::TimerSource& timers,
@@ -92,10 +95,13 @@ public:
                               const QString& replyToId = {});
     net::ApiCall* sendDM(const QString& otherUserId, const QString& content);
     // Writes to a message; their effect arrives as the gateway's event.
-    net::ApiCall* editMessage(const QString& channelId, const QString& messageId, const QString& content);
+    net::ApiCall* editMessage(const QString& channelId, const QString& messageId,
+                              const QString& content);
     net::ApiCall* deleteMessage(const QString& channelId, const QString& messageId);
-    net::ApiCall* addReaction(const QString& channelId, const QString& messageId, const QString& emoji);
-    net::ApiCall* removeReaction(const QString& channelId, const QString& messageId, const QString& emoji);
+    net::ApiCall* addReaction(const QString& channelId, const QString& messageId,
+                              const QString& emoji);
+    net::ApiCall* removeReaction(const QString& channelId, const QString& messageId,
+                                 const QString& emoji);
     net::ApiCall* createCommunity(const QString& name, const QString& description, bool isPublic,
                                   const QString& iconUrl = {});
     net::ApiCall* createChannel(const QString& communityId, const QString& name,
@@ -155,7 +161,10 @@ private:
     // Holds a channel event while the channel's first fetch is on its way;
     // false when the event can be applied now.
     bool holdWhileFetching(const QString& channelId, Rule rule, const QJsonObject& d);
-    void finishFetch(const QString& channelId, const net::ApiResult& result);
+    void finishFetch(const QString& channelId, const net::ApiResult& result, bool hadHistory);
+    // Fetches older pages after a re-fetch until they meet the cached history.
+    void closeGap(const QString& channelId, const QString& beforeId, int pagesLeft,
+                  quint64 generation);
 
     // Replaces one community's channels, categories and (optionally) members
     // with fetched lists, adding the community when it is not listed.

@@ -5,9 +5,9 @@
 #include "net/secrets/keychain_secret_store.h"
 #include "net/time/qt_timer_source.h"
 #include "ui/auth/auth_screen_model.h"
-#include "ui/channel/channel_view_model.h"
 #include "ui/auth/form_checks.h"
 #include "ui/auth/verify_email_model.h"
+#include "ui/channel/channel_view_model.h"
 #include "ui/client.h"
 #include "ui/picture_provider.h"
 #include "ui/router.h"
@@ -101,11 +101,12 @@ Client::Client(const host::ClientConfig& config, host::HostApp& host,
           [this](const net::GatewayMessage& m) { workspace.handleWSEvent(m); })
     , rules(*timers)
     , images(config.serviceOrigin)
-    , voice({&mediaCore, &session, &workspace,
-             [this](const QString& room, const QString& name) { return api.mediaToken(room, name); },
-             [this](const net::GatewayMessage& m) { gateway.send(m); },
-             [this](const QString& location) { router.push(location); }, config.mediaOrigin,
-             &frames}) {
+    , voice(
+          {&mediaCore, &session, &workspace,
+           [this](const QString& room, const QString& name) { return api.mediaToken(room, name); },
+           [this](const net::GatewayMessage& m) { gateway.send(m); },
+           [this](const QString& location) { router.push(location); }, config.mediaOrigin,
+           &frames}) {
     // The next account on this computer must not be served this one's
     // histories; the lists wait for the next READY.
     connect(&session, &state::SessionStore::userChanged, this, [this] {

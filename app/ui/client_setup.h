@@ -24,8 +24,8 @@ class Client;
 // picture addresses may be fetched), Links (addresses in message text),
 // FormChecks; the view models views create
 // (AuthScreenModel, VerifyEmailModel, ShellModel, ChannelSidebarModel,
-// DmSidebarModel, ChannelViewModel with its ComposerModel) and the enumerations TopLevel and ShellPage. The client
-// must outlive every engine that uses it.
+// DmSidebarModel, ChannelViewModel with its ComposerModel) and the enumerations TopLevel and
+// ShellPage. The client must outlive every engine that uses it.
 void registerQmlModule(Client& client);
 
 // The client layer's start-up (the host's ClientSetup): builds the client

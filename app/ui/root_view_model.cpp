@@ -8,8 +8,12 @@ namespace tavro::ui {
 RootViewModel::RootViewModel(state::SessionStore& session, Router& router,
                              net::GatewayClient& gateway, AlertHook alerts, EventHandler events,
                              QObject* parent)
-    : QObject(parent), session_(session), router_(router), gateway_(gateway),
-      alerts_(std::move(alerts)), events_(std::move(events)) {
+    : QObject(parent)
+    , session_(session)
+    , router_(router)
+    , gateway_(gateway)
+    , alerts_(std::move(alerts))
+    , events_(std::move(events)) {
     connect(&router_, &Router::changed, this, &RootViewModel::route);
     connect(&session_, &state::SessionStore::userChanged, this, &RootViewModel::route);
     route();
@@ -28,12 +32,15 @@ void RootViewModel::start() {
         if (alerts_) alerts_(message, session_.user());
         if (events_) events_(message);
     });
-    connect(&session_, &state::SessionStore::restoreFinished, this, [this] {
-        if (!restoring_) return;
-        restoring_ = false;
-        emit restoringChanged();
-        route();
-    }, Qt::SingleShotConnection);
+    connect(
+        &session_, &state::SessionStore::restoreFinished, this,
+        [this] {
+            if (!restoring_) return;
+            restoring_ = false;
+            emit restoringChanged();
+            route();
+        },
+        Qt::SingleShotConnection);
     session_.restoreSession();
 }
 

@@ -5,7 +5,6 @@
 #include "ui/top_level_routes.h"
 
 #include <QObject>
-
 #include <functional>
 #include <optional>
 
@@ -26,7 +25,8 @@ class RootViewModel : public QObject {
     Q_PROPERTY(bool restoring READ restoring NOTIFY restoringChanged)
     Q_PROPERTY(tavro::ui::TopLevel::View view READ view NOTIFY viewChanged)
 public:
-    using AlertHook = std::function<void(const net::GatewayMessage&, const std::optional<net::User>&)>;
+    using AlertHook =
+        std::function<void(const net::GatewayMessage&, const std::optional<net::User>&)>;
     using EventHandler = std::function<void(const net::GatewayMessage&)>;
 
     // Every gateway message goes first to alerts, with the user signed in at

@@ -12,10 +12,15 @@ QString normalised(const QString& location) {
 } // namespace
 
 Router::Router(QString start, QObject* parent)
-    : QObject(parent), entries_{normalised(start)} {}
+    : QObject(parent)
+    , entries_{normalised(start)} {}
 
-QString Router::path() const { return pathOf(location()); }
-QVariantMap Router::query() const { return queryOf(location()); }
+QString Router::path() const {
+    return pathOf(location());
+}
+QVariantMap Router::query() const {
+    return queryOf(location());
+}
 
 void Router::push(const QString& location) {
     entries_.erase(entries_.begin() + current_ + 1, entries_.end());
@@ -49,7 +54,8 @@ QVariantMap queryOf(const QString& location) {
     QVariantMap out;
     if (q < 0) return out;
     const QUrlQuery query(location.mid(q + 1));
-    for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) out.insert(key, value);
+    for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded))
+        out.insert(key, value);
     return out;
 }
 

@@ -3,6 +3,7 @@
 namespace tavro::ui {
 
 TimerSourceHandle::TimerSourceHandle(net::TimerSource& source, QObject* parent)
-    : QObject(parent), source_(source) {}
+    : QObject(parent)
+    , source_(source) {}
 
 } // namespace tavro::ui

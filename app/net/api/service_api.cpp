@@ -168,8 +168,10 @@ ApiCall* ServiceApi::messages(const QString& channelId) {
 }
 
 ApiCall* ServiceApi::messages(const QString& channelId, const QString& beforeId, int limit) {
-    return m_client.get(messagePath(channelId) + QStringLiteral("?before=") +
-                        encodeUriComponent(beforeId) + QStringLiteral("&limit=") +
+    const QString before = beforeId.isEmpty()
+                               ? QString()
+                               : QStringLiteral("before=") + encodeUriComponent(beforeId) + u'&';
+    return m_client.get(messagePath(channelId) + u'?' + before + QStringLiteral("limit=") +
                         QString::number(limit));
 }
 

@@ -62,7 +62,8 @@ public:
 
     // Messages. An empty replyToId leaves the field out: a plain message.
     ApiCall* messages(const QString& channelId);
-    // A page of at most `limit` (1–100) messages older than `beforeId`.
+    // A page of at most `limit` (1–100) messages: those just older than
+    // `beforeId`, or the latest without one.
     ApiCall* messages(const QString& channelId, const QString& beforeId, int limit);
     ApiCall* sendMessage(const QString& channelId, const QString& content,
                          const QString& replyToId);

@@ -1,14 +1,13 @@
 // The session store against a scripted service and a gateway server, both on
 // 127.0.0.1; the credential store is a stand-in that loads when told.
 #include "gateway_test_server.h"
-#include "scripted_http_server.h"
-
 #include "net/api/api_client.h"
 #include "net/api/service_api.h"
 #include "net/gateway/gateway_client.h"
 #include "net/gateway/gateway_message.h"
 #include "net/secrets/secret_store.h"
 #include "net/time/manual_timer_source.h"
+#include "scripted_http_server.h"
 #include "state/session_store.h"
 
 #include <QJsonDocument>
@@ -118,7 +117,8 @@ private slots:
         QTest::addColumn<bool>("serverDown");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("token rejected") << false << 401 << QByteArray(R"({"error":"Unauthorized"})");
+        QTest::newRow("token rejected")
+            << false << 401 << QByteArray(R"({"error":"Unauthorized"})");
         QTest::newRow("server down") << true << 0 << QByteArray();
         QTest::newRow("answer not JSON") << false << 200 << QByteArray("<html>busy</html>");
         QTest::newRow("answer names nobody") << false << 200 << QByteArray("{}");
@@ -189,10 +189,12 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("error");
-        QTest::newRow("wrong password") << 401 << QByteArray(R"({"error":"Invalid email or password"})")
-                                        << QStringLiteral("Invalid email or password");
-        QTest::newRow("unverified") << 403 << QByteArray(R"({"error":"Please verify your email to sign in."})")
-                                    << QStringLiteral("Please verify your email to sign in.");
+        QTest::newRow("wrong password")
+            << 401 << QByteArray(R"({"error":"Invalid email or password"})")
+            << QStringLiteral("Invalid email or password");
+        QTest::newRow("unverified")
+            << 403 << QByteArray(R"({"error":"Please verify your email to sign in."})")
+            << QStringLiteral("Please verify your email to sign in.");
         QTest::newRow("no error field") << 500 << QByteArray("{}") << QStringLiteral("HTTP 500");
         QTest::newRow("success without a session")
             << 200 << QByteArray(R"({"user":{"id":"u1"}})")
@@ -247,7 +249,8 @@ private slots:
         WAIT_FOR(rig.session.signedIn());
         QSignalSpy userChanged(&rig.session, &state::SessionStore::userChanged);
 
-        rig.session.updateUser(QVariantMap{{"id", "u1"}, {"username", "maya"}, {"displayName", "Maya L."}});
+        rig.session.updateUser(
+            QVariantMap{{"id", "u1"}, {"username", "maya"}, {"displayName", "Maya L."}});
 
         QCOMPARE(userChanged.count(), 1);
         QCOMPARE(rig.session.user()->displayName, QStringLiteral("Maya L."));

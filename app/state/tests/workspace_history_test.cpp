@@ -4,8 +4,10 @@
 #include "api_test_support.h"
 #include "workspace_fixture.h"
 
+#include <QDateTime>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrlQuery>
 
 using namespace tavro;
 using namespace tavro::state;
@@ -17,11 +19,25 @@ QByteArray json(QString text) {
     return text.replace('\'', '"').toUtf8();
 }
 
+// Messages a second apart, in the order of their numbers.
 QString messages(const QStringList& ids, const QString& channel = "ch1") {
     QStringList out;
-    for (const auto& id : ids)
-        out << WorkspaceFixture::message(id, channel);
+    for (const auto& id : ids) {
+        const QString at = QDateTime::fromSecsSinceEpoch(1'800'000'000 + id.mid(1).toInt(), Qt::UTC)
+                               .toString(Qt::ISODateWithMs);
+        out << QString(
+                   "{'id':'%1','channelId':'%2','authorId':'u2','content':'hi','createdAt':'%3',"
+                   "'reactions':[]}")
+                   .arg(id, channel, at);
+    }
     return "[" + out.join(',') + "]";
+}
+
+QStringList idRange(const QString& prefix, int from, int to) {
+    QStringList out;
+    for (int i = from; i < to; ++i)
+        out << prefix + QString::number(i);
+    return out;
 }
 
 } // namespace
@@ -93,28 +109,49 @@ private slots:
     }
 
     void older_pages_go_before_without_duplicates() {
-        answer = messages({"m60", "m61"});
+        answer = messages(idRange("m", 200, 300)); // a full page: there may be more
         QVERIFY(net::testing::finished(f->store.loadMessages("ch1")).ok);
+        QVERIFY(targets.last().endsWith("/api/channels/ch1/messages?limit=100"));
         QVERIFY(f->store.hasOlderMessages("ch1"));
 
-        QStringList page;
-        for (int i = 10; i < 60; ++i)
-            page << QString("m%1").arg(i);
-        answer = messages(page + QStringList{"m60"}); // one overlaps what is cached
+        answer = messages(idRange("m", 101, 201)); // m200 is cached already
         QVERIFY(net::testing::finished(f->store.loadOlderMessages("ch1")).ok);
-        QVERIFY(targets.last().endsWith("/api/channels/ch1/messages?before=m60&limit=50"));
-        QCOMPARE(f->store.messages("ch1")->size(), 52);
-        QCOMPARE(f->store.messages("ch1")->first().id, QString("m10"));
-        QVERIFY(f->store.hasOlderMessages("ch1")); // a full page: there may be more
+        QVERIFY(targets.last().endsWith("/api/channels/ch1/messages?before=m200&limit=100"));
+        QCOMPARE(f->store.messages("ch1")->size(), 199);
+        QCOMPARE(f->store.messages("ch1")->first().id, QString("m101"));
+        QVERIFY(f->store.hasOlderMessages("ch1"));
 
         answer = messages({"m1", "m2"});
         QVERIFY(net::testing::finished(f->store.loadOlderMessages("ch1")).ok);
-        QVERIFY(targets.last().contains("before=m10"));
-        QCOMPARE(dumpField(f->store, "messages:ch1").section(',', 0, 2), QString("m1,m2,m10"));
+        QVERIFY(targets.last().contains("before=m101"));
+        QCOMPARE(dumpField(f->store, "messages:ch1").section(',', 0, 2), QString("m1,m2,m101"));
         QVERIFY(!f->store.hasOlderMessages("ch1")); // a short page was the last
         const int asked = int(targets.size());
         QVERIFY(net::testing::finished(f->store.loadOlderMessages("ch1")).ok);
         QCOMPARE(targets.size(), asked);
+    }
+
+    void a_long_absence_is_filled_page_by_page() {
+        QVERIFY(net::testing::finished(f->store.loadMessages("ch1")).ok); // m1, m2
+        // 250 messages went by; each answer is the page the request asks for.
+        const QStringList all = QStringList{"m1", "m2"} + idRange("m", 1000, 1250);
+        f->server.answer([this, all](const net::testing::SeenRequest& request) {
+            const QString target = QString::fromUtf8(request.target);
+            targets << target;
+            const QString before = QUrlQuery(QUrl(target).query()).queryItemValue("before");
+            const qsizetype end = before.isEmpty() ? all.size() : all.indexOf(before);
+            return net::testing::ScriptedReply{
+                200, json(messages(all.mid(std::max<qsizetype>(0, end - 100),
+                                           std::min<qsizetype>(100, end))))};
+        });
+        f->ready();
+        QVERIFY(net::testing::finished(f->store.loadMessages("ch1")).ok);
+        QTRY_COMPARE(f->store.messages("ch1")->size(), 252);
+        QCOMPARE(dumpField(f->store, "messages:ch1").split(',').mid(0, 4).join(','),
+                 QString("m1,m2,m1000,m1001"));
+        QCOMPARE(f->store.messages("ch1")->last().id, QString("m1249"));
+        QCOMPARE(targets.size(),
+                 2 + 2); // the first fetch, the re-fetch, two pages back to the cache
     }
 
     void sign_out_drops_answers_to_earlier_requests() {

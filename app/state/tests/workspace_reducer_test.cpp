@@ -18,7 +18,8 @@ QByteArray jsonText(const QString& singleQuoted) {
 
 // What the scripted service answers.
 ScriptedReply service(const SeenRequest& r) {
-    const QByteArray target = r.target;
+    const QByteArray target =
+        r.target.left(r.target.indexOf('?') < 0 ? r.target.size() : r.target.indexOf('?'));
     if (target == "/api/channels/ch1/messages")
         return {200, jsonText("[" +
                               WorkspaceFixture::message(

@@ -12,7 +12,8 @@ QString typingLine(const QStringList& typers, const QString& selfId) {
     return QString::number(others) + QStringLiteral(" people are typing…");
 }
 
-ChannelViewModel::ChannelViewModel(QObject* parent) : WorkspaceViewModel(parent) {
+ChannelViewModel::ChannelViewModel(QObject* parent)
+    : WorkspaceViewModel(parent) {
     composer_.setSend([this](const QString& text, const QString& replyId) -> net::ApiCall* {
         if (!workspace() || channelId_.isEmpty()) return nullptr;
         return workspace()->sendMessage(channelId_, text, replyId);
@@ -20,8 +21,9 @@ ChannelViewModel::ChannelViewModel(QObject* parent) : WorkspaceViewModel(parent)
 }
 
 QStringList ChannelViewModel::quickReactions() {
-    return {QStringLiteral("👍"), QStringLiteral("❤️"), QStringLiteral("😂"), QStringLiteral("🎉"),
-            QStringLiteral("🔥"), QStringLiteral("😮"), QStringLiteral("😢"), QStringLiteral("😡")};
+    return {QStringLiteral("👍"), QStringLiteral("❤️"), QStringLiteral("😂"),
+            QStringLiteral("🎉"), QStringLiteral("🔥"),      QStringLiteral("😮"),
+            QStringLiteral("😢"), QStringLiteral("😡")};
 }
 
 void ChannelViewModel::setTimers(TimerSourceHandle* timers) {
@@ -46,7 +48,8 @@ void ChannelViewModel::attach() {
     if (store != modelStore_) {
         // Views hold the old model until told; it goes once they let go.
         if (model_) model_.release()->deleteLater();
-        model_.reset(store ? new state::ConversationModel<net::Message>(store->channelMessages()) : nullptr);
+        model_.reset(store ? new state::ConversationModel<net::Message>(store->channelMessages())
+                           : nullptr);
         modelStore_ = store;
         emit messagesModelChanged();
     }
@@ -73,7 +76,8 @@ void ChannelViewModel::attach() {
                    // An item whose message went takes its strip and edit box along.
                    if (change.kind == state::ListChange::Remove) {
                        if (!stripMessageId_.isEmpty() && !message(stripMessageId_)) closeStrip();
-                       if (!editingMessageId_.isEmpty() && !message(editingMessageId_)) cancelEdit();
+                       if (!editingMessageId_.isEmpty() && !message(editingMessageId_))
+                           cancelEdit();
                    }
                });
     }
@@ -98,7 +102,8 @@ void ChannelViewModel::refreshChannel() {
 }
 
 void ChannelViewModel::refreshTyping() {
-    const QString text = workspace() ? typingLine(workspace()->typingUsers(channelId_), selfId()) : QString();
+    const QString text =
+        workspace() ? typingLine(workspace()->typingUsers(channelId_), selfId()) : QString();
     if (text == typingText_) return;
     typingText_ = text;
     emit typingChanged();
@@ -109,7 +114,9 @@ bool ChannelViewModel::empty() const {
     return !history || history->isEmpty();
 }
 
-bool ChannelViewModel::hasOlder() const { return workspace() && workspace()->hasOlderMessages(channelId_); }
+bool ChannelViewModel::hasOlder() const {
+    return workspace() && workspace()->hasOlderMessages(channelId_);
+}
 
 bool ChannelViewModel::loadingOlder() const {
     return workspace() && workspace()->loadingOlderMessages(channelId_);
@@ -172,9 +179,11 @@ void ChannelViewModel::saveEdit(const QString& messageId, const QString& text) {
     const net::Message* m = message(messageId);
     if (!m || !workspace()) return cancelEdit();
     if (text.trimmed().isEmpty() || text == m->content) return cancelEdit();
-    workspace()->editMessage(channelId_, messageId, text)->then(this, [this, messageId](const net::ApiResult& r) {
-        if (r.ok && editingMessageId_ == messageId) cancelEdit();
-    });
+    workspace()
+        ->editMessage(channelId_, messageId, text)
+        ->then(this, [this, messageId](const net::ApiResult& r) {
+            if (r.ok && editingMessageId_ == messageId) cancelEdit();
+        });
 }
 
 void ChannelViewModel::deleteMessage(const QString& messageId) {

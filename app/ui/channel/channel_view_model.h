@@ -7,7 +7,6 @@
 #include "ui/workspace_view_model.h"
 
 #include <QPointer>
-
 #include <optional>
 
 namespace tavro::ui {
@@ -19,7 +18,8 @@ namespace tavro::ui {
 // nothing here: their effect arrives as the gateway's event.
 class ChannelViewModel : public WorkspaceViewModel {
     Q_OBJECT
-    Q_PROPERTY(tavro::ui::TimerSourceHandle* timers READ timers WRITE setTimers NOTIFY dependenciesChanged)
+    Q_PROPERTY(
+        tavro::ui::TimerSourceHandle* timers READ timers WRITE setTimers NOTIFY dependenciesChanged)
     Q_PROPERTY(QString channelId READ channelId WRITE setChannelId NOTIFY channelIdChanged)
 
     Q_PROPERTY(bool known READ known NOTIFY channelChanged)
@@ -50,7 +50,9 @@ public:
     bool known() const { return channel_.has_value(); }
     QString name() const { return channel_ ? channel_->name : QString(); }
     QString topic() const { return channel_ ? channel_->topic : QString(); }
-    bool announcement() const { return channel_ && channel_->type == net::ChannelType::Announcement; }
+    bool announcement() const {
+        return channel_ && channel_->type == net::ChannelType::Announcement;
+    }
     QAbstractItemModel* messages() const { return model_.get(); }
     bool empty() const;
     bool hasOlder() const;

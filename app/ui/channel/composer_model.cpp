@@ -5,7 +5,8 @@
 
 namespace tavro::ui {
 
-void ComposerModel::setReplyTarget(const QString& id, const QString& author, const QString& content) {
+void ComposerModel::setReplyTarget(const QString& id, const QString& author,
+                                   const QString& content) {
     replyId_ = id;
     replyAuthor_ = author;
     replyExcerpt_ = excerpt(content, replyExcerptLength, true);

@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <QPointer>
-
 #include <functional>
 #include <optional>
 
@@ -32,7 +31,8 @@ public:
 
     using Send = std::function<net::ApiCall*(const QString& text, const QString& replyId)>;
 
-    explicit ComposerModel(QObject* parent = nullptr) : QObject(parent) {}
+    explicit ComposerModel(QObject* parent = nullptr)
+        : QObject(parent) {}
 
     // How a message goes out, and how a typing notice does (none: no notices).
     void setSend(Send send) { send_ = std::move(send); }

@@ -1,7 +1,6 @@
 // The channel view's rules as tables: times of day in several locales,
 // excerpts, the typing line, and the composer's sending and typing notices.
 #include "client_harness.h"
-
 #include "ui/channel/channel_view_model.h"
 #include "ui/channel/composer_model.h"
 #include "ui/view_rules.h"
@@ -18,9 +17,12 @@ private slots:
     void times_data() {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("24-hour") << "de_DE" << "09:05";
-        QTest::newRow("British") << "en_GB" << "09:05";
-        QTest::newRow("12-hour, two-digit hour") << "en_US" << "09:05 AM";
+        QTest::newRow("24-hour") << "de_DE"
+                                 << "09:05";
+        QTest::newRow("British") << "en_GB"
+                                 << "09:05";
+        QTest::newRow("12-hour, two-digit hour") << "en_US"
+                                                 << "09:05 AM";
     }
     void times() {
         QFETCH(QString, locale);
