@@ -19,13 +19,16 @@ ServerProcess::ServerProcess(QStringList extraArgs) {
         database_ = std::make_unique<server::PostgresTestDatabase>(*cluster);
         extraArgs << QStringLiteral("--database") << QString::fromStdString(database_->url());
     }
-    process_.setArguments(QStringList{"--listen", "127.0.0.1:0", "--data", data_.path()} + extraArgs);
+    process_.setArguments(QStringList{"--listen", "127.0.0.1:0", "--data", data_.path()} +
+                          extraArgs);
     process_.start();
     if (!process_.waitForStarted(10000)) return;
     // The first line on stdout names the address it bound.
-    while (!process_.canReadLine() && process_.waitForReadyRead(15000)) {}
+    while (!process_.canReadLine() && process_.waitForReadyRead(15000)) {
+    }
     const QString line = QString::fromUtf8(process_.readLine()).trimmed();
-    static const QRegularExpression listening(QStringLiteral("^listening on (127\\.0\\.0\\.1:\\d+)$"));
+    static const QRegularExpression listening(
+        QStringLiteral("^listening on (127\\.0\\.0\\.1:\\d+)$"));
     const auto match = listening.match(line);
     if (match.hasMatch()) origin_ = QUrl(QStringLiteral("http://") + match.captured(1));
 }
@@ -46,7 +49,9 @@ QUrl ServerProcess::gatewayUrl() const {
     return url;
 }
 
-QString ServerProcess::errors() const { return QString::fromUtf8(process_.readAllStandardError()); }
+QString ServerProcess::errors() const {
+    return QString::fromUtf8(process_.readAllStandardError());
+}
 
 QString ServerProcess::verificationToken(const QString& email) const {
     QDir outbox(data_.path() + QStringLiteral("/outbox"));

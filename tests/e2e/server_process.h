@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
-
 #include <memory>
 
 namespace tavro::server {
@@ -25,10 +24,10 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     bool started() const { return origin_.isValid(); }
-    QUrl origin() const { return origin_; }                 // http://127.0.0.1:PORT
-    QUrl gatewayUrl() const;                                // ws://127.0.0.1:PORT/ws
+    QUrl origin() const { return origin_; } // http://127.0.0.1:PORT
+    QUrl gatewayUrl() const;                // ws://127.0.0.1:PORT/ws
     QString dataDir() const { return data_.path(); }
-    QString errors() const;                                 // what it wrote to stderr so far
+    QString errors() const; // what it wrote to stderr so far
 
     // The token of the newest verification link in the outbox for an address.
     QString verificationToken(const QString& email) const;

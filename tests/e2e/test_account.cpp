@@ -4,10 +4,10 @@
 #include "net/api/api_call.h"
 #include "server_process.h"
 
-
 namespace tavro::e2e {
 
-TestAccount TestAccount::create(const ServerProcess& server, const QString& username, QString* failure) {
+TestAccount TestAccount::create(const ServerProcess& server, const QString& username,
+                                QString* failure) {
     TestAccount account;
     account.email = username + QStringLiteral("@example.org");
     account.password = QStringLiteral("correct horse ") + username;
@@ -18,15 +18,18 @@ TestAccount TestAccount::create(const ServerProcess& server, const QString& user
         return TestAccount{};
     };
 
-    auto registered = net::testing::finished(api.registerAccount({{"username", username},
-                                                {"displayName", username.toUpper()},
-                                                {"email", account.email},
-                                                {"password", account.password}}));
+    auto registered =
+        net::testing::finished(api.registerAccount({{"username", username},
+                                                    {"displayName", username.toUpper()},
+                                                    {"email", account.email},
+                                                    {"password", account.password}}));
     if (!registered.ok) return fail(QStringLiteral("register"), registered);
-    auto verified = net::testing::finished(api.verifyEmail(server.verificationToken(account.email)));
+    auto verified =
+        net::testing::finished(api.verifyEmail(server.verificationToken(account.email)));
     if (!verified.ok) return fail(QStringLiteral("verify"), verified);
-    auto login = net::testing::finished(api.postAnon(QStringLiteral("/api/auth/login"),
-                                   QJsonObject{{"email", account.email}, {"password", account.password}}));
+    auto login = net::testing::finished(
+        api.postAnon(QStringLiteral("/api/auth/login"),
+                     QJsonObject{{"email", account.email}, {"password", account.password}}));
     if (!login.ok) return fail(QStringLiteral("login"), login);
     account.token = login.object().value(QStringLiteral("token")).toString();
     account.user = net::User::fromJson(login.object().value(QStringLiteral("user")).toObject());

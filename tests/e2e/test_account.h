@@ -5,7 +5,6 @@
 #include "net/secrets/secret_store.h"
 
 #include <QString>
-
 #include <memory>
 
 namespace tavro::e2e {

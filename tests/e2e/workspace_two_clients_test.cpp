@@ -14,13 +14,11 @@
 #include "test_account.h"
 
 #include <QTest>
-
 #include <memory>
 
 using namespace tavro;
 
 namespace {
-
 
 // One client as the application wires it, signed in as an account.
 struct Client {
@@ -34,9 +32,11 @@ struct Client {
     net::GatewayClient::Unsubscribe unsubscribe;
 
     Client(const e2e::ServerProcess& server, e2e::TestAccount signedIn)
-        : secrets(signedIn.token), client(server.origin(), secrets),
-          gateway(server.gatewayUrl(), timers), account(std::move(signedIn)),
-          store(api, gateway, timers, [this] { return account.user.id; }) {
+        : secrets(signedIn.token)
+        , client(server.origin(), secrets)
+        , gateway(server.gatewayUrl(), timers)
+        , account(std::move(signedIn))
+        , store(api, gateway, timers, [this] { return account.user.id; }) {
         unsubscribe = gateway.on([this](const net::GatewayMessage& m) { store.handleWSEvent(m); });
         gateway.connect(account.token);
     }
@@ -53,7 +53,8 @@ struct Client {
 
 // Maya and Jonas, verified and signed in; false (with the step that failed
 // logged) when either could not be made.
-bool createAccounts(const e2e::ServerProcess& server, e2e::TestAccount& maya, e2e::TestAccount& jonas) {
+bool createAccounts(const e2e::ServerProcess& server, e2e::TestAccount& maya,
+                    e2e::TestAccount& jonas) {
     QString failure;
     maya = e2e::TestAccount::create(server, "maya", &failure);
     if (!maya.user.id.isEmpty()) jonas = e2e::TestAccount::create(server, "jonas", &failure);
@@ -65,8 +66,12 @@ bool createAccounts(const e2e::ServerProcess& server, e2e::TestAccount& maya, e2
 }
 
 bool bothOpen(const Client& a, const Client& b) {
-    return QTest::qWaitFor([&] { return a.gateway.state() == net::GatewayClient::State::Open &&
-                                        b.gateway.state() == net::GatewayClient::State::Open; }, 10000);
+    return QTest::qWaitFor(
+        [&] {
+            return a.gateway.state() == net::GatewayClient::State::Open &&
+                   b.gateway.state() == net::GatewayClient::State::Open;
+        },
+        10000);
 }
 
 } // namespace
@@ -93,10 +98,12 @@ private slots:
         QVERIFY2(joined.ok, qPrintable(joined.error));
         QCOMPARE(b.store.communities().first().name, QString("Ink Lab"));
         // Maya's store hears of the new member.
-        QVERIFY(QTest::qWaitFor([&] {
-            return std::any_of(a.store.members().cbegin(), a.store.members().cend(),
-                               [&](const auto& m) { return m.userId == jonas.user.id; });
-        }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return std::any_of(a.store.members().cbegin(), a.store.members().cend(),
+                                   [&](const auto& m) { return m.userId == jonas.user.id; });
+            },
+            5000));
 
         QVERIFY(net::testing::finished(a.store.loadMessages(channelId)).ok);
         QVERIFY(net::testing::finished(b.store.loadMessages(channelId)).ok);
@@ -104,7 +111,9 @@ private slots:
 
         // Send: both stores get it, the sender's from the event too.
         QVERIFY(net::testing::finished(a.store.sendMessage(channelId, "  first sketch  ")).ok);
-        QVERIFY(QTest::qWaitFor([&] { return b.history(channelId).size() == 1 && a.history(channelId).size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return b.history(channelId).size() == 1 && a.history(channelId).size() == 1; },
+            5000));
         const net::Message sent = b.history(channelId).first();
         QCOMPARE(sent.content, QString("first sketch"));
         QCOMPARE(sent.authorId, maya.user.id);
@@ -116,21 +125,26 @@ private slots:
         QCOMPARE(a.history(channelId).last().replyTo->content, QString("first sketch"));
 
         // Edit.
-        QVERIFY(net::testing::finished(a.api.editMessage(channelId, sent.id, "first sketch, v2")).ok);
-        QVERIFY(QTest::qWaitFor([&] { return b.history(channelId).first().content == "first sketch, v2"; }, 5000));
+        QVERIFY(
+            net::testing::finished(a.api.editMessage(channelId, sent.id, "first sketch, v2")).ok);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return b.history(channelId).first().content == "first sketch, v2"; }, 5000));
         QVERIFY(b.history(channelId).first().isEdited());
 
         // React and take it back.
         QVERIFY(net::testing::finished(a.api.addReaction(channelId, sent.id, "👍")).ok);
-        QVERIFY(QTest::qWaitFor([&] { return !b.history(channelId).first().reactions.isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !b.history(channelId).first().reactions.isEmpty(); },
+                                5000));
         QCOMPARE(b.history(channelId).first().reactions.first().emoji, QString("👍"));
         QCOMPARE(b.history(channelId).first().reactions.first().userIds, QStringList{maya.user.id});
         QVERIFY(net::testing::finished(a.api.removeReaction(channelId, sent.id, "👍")).ok);
-        QVERIFY(QTest::qWaitFor([&] { return b.history(channelId).first().reactions.isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return b.history(channelId).first().reactions.isEmpty(); },
+                                5000));
 
         // Typing shows on the other side only.
         a.store.sendTyping(channelId);
-        QVERIFY(QTest::qWaitFor([&] { return b.store.typingUsers(channelId) == QStringList{maya.user.id}; }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return b.store.typingUsers(channelId) == QStringList{maya.user.id}; }, 5000));
         QVERIFY(a.store.typingUsers(channelId).isEmpty());
 
         // Delete.
@@ -141,9 +155,9 @@ private slots:
 
         // Presence: Jonas leaves; Maya's store sees him offline.
         b.gateway.disconnect();
-        QVERIFY(QTest::qWaitFor([&] {
-            return a.store.presence().value(jonas.user.id) == net::PresenceStatus::Offline;
-        }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return a.store.presence().value(jonas.user.id) == net::PresenceStatus::Offline; },
+            5000));
     }
 
     // An invite brings Jonas in; then the two write directly, and a fresh
@@ -169,14 +183,18 @@ private slots:
 
         auto preview = net::testing::finished(b.api.invite(invite.code));
         QVERIFY2(preview.ok, qPrintable(preview.error));
-        QCOMPARE(preview.object().value("community").toObject().value("name").toString(), QString("Quiet Room"));
+        QCOMPARE(preview.object().value("community").toObject().value("name").toString(),
+                 QString("Quiet Room"));
         QCOMPARE(preview.object().value("memberCount").toInt(), 1);
         auto accepted = net::testing::finished(b.api.acceptInvite(invite.code));
         QVERIFY2(accepted.ok, qPrintable(accepted.error));
         // Jonas's own MEMBER_JOIN loads the community into his store.
-        QVERIFY(QTest::qWaitFor([&] {
-            return b.store.communities().size() == 1 && b.store.communities().first().id == communityId;
-        }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return b.store.communities().size() == 1 &&
+                       b.store.communities().first().id == communityId;
+            },
+            5000));
 
         // Direct messages reach both stores under the id both sides compute.
         const QString conversationId = net::dmConversationId(maya.user.id, jonas.user.id);

@@ -37,13 +37,19 @@ ListView {
         }
     }
 
+    // The end with the bottom margin in view; laying out the last rows first
+    // makes the height of what is above them known.
+    function toEnd() {
+        positionViewAtEnd();
+        contentY = Math.max(originY - topMargin, originY + contentHeight + bottomMargin - height);
+    }
     function jumpToEnd() {
         endScroll.stop();
-        positionViewAtEnd();
+        toEnd();
     }
     function followEnd() {
         const from = contentY;
-        positionViewAtEnd();
+        toEnd();
         const to = contentY;
         if (Math.abs(to - from) < 1) return;
         contentY = from;
@@ -57,7 +63,7 @@ ListView {
         property: "contentY"
         duration: 200
         easing.type: Easing.OutCubic
-        onFinished: list.positionViewAtEnd() // rows made on the way may differ from the guess
+        onFinished: list.toEnd() // rows made on the way may differ from the guess
     }
 
     Connections {
@@ -78,6 +84,6 @@ ListView {
     }
     onContentYChanged: {
         if (hasOlder && !loadingOlder && count > 0 && contentY - originY < 300 && !endScroll.running)
-            olderWanted();
+            Qt.callLater(list.olderWanted); // not from inside the layout that moved the view
     }
 }
