@@ -9,6 +9,7 @@
 #include "ui/auth/verify_email_model.h"
 #include "ui/channel/channel_view_model.h"
 #include "ui/client.h"
+#include "ui/dm/dm_view_model.h"
 #include "ui/picture_provider.h"
 #include "ui/router.h"
 #include "ui/shell/channel_sidebar_model.h"
@@ -68,6 +69,7 @@ void registerQmlModule(Client& client) {
     qmlRegisterType<ChannelSidebarModel>(moduleUri, 1, 0, "ChannelSidebarModel");
     qmlRegisterType<DmSidebarModel>(moduleUri, 1, 0, "DmSidebarModel");
     qmlRegisterType<ChannelViewModel>(moduleUri, 1, 0, "ChannelViewModel");
+    qmlRegisterType<DmViewModel>(moduleUri, 1, 0, "DmViewModel");
     qmlRegisterUncreatableType<ComposerModel>(moduleUri, 1, 0, "ComposerModel",
                                               QStringLiteral("a view model owns its composer"));
     qmlRegisterUncreatableMetaObject(TopLevel::staticMetaObject, moduleUri, 1, 0, "TopLevel",

@@ -24,7 +24,8 @@ class Client;
 // picture addresses may be fetched), Links (addresses in message text),
 // FormChecks; the view models views create
 // (AuthScreenModel, VerifyEmailModel, ShellModel, ChannelSidebarModel,
-// DmSidebarModel, ChannelViewModel with its ComposerModel) and the enumerations TopLevel and
+// DmSidebarModel, ChannelViewModel and DmViewModel with their ComposerModel) and the
+// enumerations TopLevel and
 // ShellPage. The client must outlive every engine that uses it.
 void registerQmlModule(Client& client);
 

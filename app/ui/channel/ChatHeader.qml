@@ -8,7 +8,11 @@ Rectangle {
     property string icon: "#"
     property string name
     property string topic
-    default property alias extra: row.data // more items after the name
+    // Channel topics give way on windows up to 1024 pixels.
+    property bool topicHidesWhenNarrow: true
+    // Items before the icon (an avatar) and after the topic.
+    property alias leading: lead.data
+    default property alias extra: row.data
 
     height: 48
     color: Theme.bgSurface
@@ -20,6 +24,12 @@ Rectangle {
         height: parent.height
         spacing: 10
 
+        Item {
+            id: lead
+            visible: children.length > 0
+            width: childrenRect.width
+            height: parent.height
+        }
         Text {
             objectName: "chat-header-icon"
             visible: header.icon !== ""
@@ -45,9 +55,9 @@ Rectangle {
         }
         Text {
             objectName: "chat-header-topic"
-            visible: header.topic !== "" && Theme.wide
+            visible: header.topic !== "" && (Theme.wide || !header.topicHidesWhenNarrow)
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.max(0, row.width - nameText.width - 60)
+            width: Math.min(implicitWidth, Math.max(0, row.width - nameText.width - lead.width - 60))
             leftPadding: 10
             text: header.topic
             textFormat: Text.PlainText

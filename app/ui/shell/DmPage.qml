@@ -1,6 +1,7 @@
 import QtQuick
 import Tavro
 import "../theme"
+import "../dm"
 
 // The direct-message page: the conversation list (a drawer on narrow
 // windows) and the main column with the conversation.
@@ -24,12 +25,11 @@ Item {
             title: "Direct Messages"
             onOpenSidebar: page.drawer = true
         }
-        Rectangle {
-            objectName: "dm-view-slot"
+        DmView {
             y: mobileHeader.height
             width: parent.width
             height: parent.height - y
-            color: Theme.bgBase
+            userId: page.shell.userId
         }
     }
 

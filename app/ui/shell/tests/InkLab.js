@@ -71,3 +71,19 @@ const general = [
     message("m5", jonas, "09:19", "Same link. I pinned it in #announcements as well."),
     message("m6", priya, "09:21", "I'll sketch two hover variants after lunch.")
 ];
+
+function direct(id, author, time, content) {
+    return { id: id, authorId: author.id, author: author, content: content,
+             createdAt: "2026-12-15T" + time + ":00.000Z" };
+}
+
+// Maya's conversation with Jonas, as GET /api/dms/u2 answers it.
+const withJonas = {
+    conv: ready.dmConvs[0],
+    messages: [
+        direct("d1", jonas, "09:02", "Did you get the palette file?"),
+        direct("d2", jonas, "09:03", "It's on the shared board."),
+        direct("d3", maya, "09:10", "Got it, thanks! Looking now."),
+        direct("d4", jonas, "09:30", "See you in the lounge?")
+    ]
+};

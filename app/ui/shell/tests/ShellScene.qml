@@ -18,6 +18,7 @@ Item {
     function start() {
         Service.reply("/api/auth/login", 200, InkLab.loginAnswer);
         Service.reply("/api/channels/ch1/messages", 200, JSON.stringify(scene.history));
+        Service.reply("/api/dms/u2", 200, JSON.stringify(InkLab.withJonas));
         Session.login("maya@example.com", "hunter22");
     }
     onSignedInChanged: {
