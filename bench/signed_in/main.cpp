@@ -1,7 +1,7 @@
 // bench-tavro-signed-in: the client as `tavro` starts it (app/main.cpp and
-// ui/client_setup), signed in with a stored session, plus the
-// signed-in probe that prints when READY filled the workspace store and when
-// the first channel's history arrived. The bench signs in once over the API
+// ui/client_setup), signed in with a stored session, plus the signed-in
+// probe that prints when READY filled the workspace store and when the shell
+// showed the first channel's newest message. The bench signs in once over the API
 // and hands the token over in a file (TAVRO_BENCH_TOKEN_FILE, mode 0600 in
 // the bench's own temporary folder); the token is kept in memory here instead
 // of the OS credential store, which a fresh profile's keyring cannot hold
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
                              host::HostApp& host) {
         auto* client = ui::setupClientWith(engine, config, host,
                                            std::make_unique<net::MemorySecretStore>(benchToken()));
-        new bench::SignedInProbe(client->workspace, client);
+        new bench::SignedInProbe(*client, host, client);
     };
     options.setupHook = host::runSetupHook;
     return host::runHost(argc, argv, options);

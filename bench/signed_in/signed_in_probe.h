@@ -1,33 +1,39 @@
 #pragma once
-// Watches the workspace store of a signed-in start and prints one line to
-// stdout at each point the benchmark times:
+// Watches a signed-in start of the real client and prints one line to stdout
+// at each point the benchmark times:
 //   "tavro-bench: ready communities=… channels=… members=…" once READY filled
-//   the store; the probe then loads the first channel's history, as the shell
-//   will when it opens that channel, and prints
-//   "tavro-bench: history messages=… last=ID" when it arrived, or
-//   "tavro-bench: history-failed …".
+//   the workspace store;
+//   "tavro-bench: shell channel=… last=…" once a frame of the main window
+//   shows the shell on a channel with that channel's newest message drawn.
+#include <QMetaObject>
 #include <QObject>
-#include <QString>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QTimer>
 
-namespace tavro::state {
-class WorkspaceStore;
+namespace tavro::host {
+class HostApp;
+}
+namespace tavro::ui {
+class Client;
 }
 
 namespace tavro::bench {
 
 class SignedInProbe : public QObject {
 public:
-    SignedInProbe(state::WorkspaceStore& workspace, QObject* parent = nullptr);
+    SignedInProbe(ui::Client& client, host::HostApp& host, QObject* parent = nullptr);
 
 private:
     void checkReady();
+    void checkFrame();
 
-    state::WorkspaceStore& workspace_;
+    ui::Client& client_;
+    host::HostApp& host_;
     bool ready_ = false;
+    bool shown_ = false;
+    QTimer findWindow_;
+    QPointer<QQuickWindow> window_;
 };
-
-// The first channel of the first community, as the shell opens it: its first
-// text channel in store order, else its first channel; empty without any.
-QString firstChannelId(const state::WorkspaceStore& workspace);
 
 } // namespace tavro::bench

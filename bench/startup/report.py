@@ -102,15 +102,15 @@ def signed_in_table(programs, runs):
              against_fresh("first_window_s", "first_window_s")),
             ("READY applied to the workspace store s", spread(values("ready_s"), 3),
              against_fresh("ready_s", "first_content_s") + " its first content"),
-            ("first channel's latest messages loaded s", spread(values("history_s"), 3),
-             against_fresh("history_s", "first_content_s") + " its first content"),
-            ("RSS MiB 10 s after the history", spread(values("rss_mib"), 0),
+            ("shell shows the first channel's newest message s", spread(values("shell_s"), 3),
+             against_fresh("shell_s", "first_content_s") + " its first content"),
+            ("RSS MiB 10 s after that", spread(values("rss_mib"), 0),
              against_fresh("rss_mib", "rss_mib")),
             ("PSS MiB", spread(values("pss_mib"), 0), ""),
             ("CPU s in those 10 s", spread(values("cpu_s"), 2), ""),
         ]
         for name, value, ratio in rows:
-            print(f"  {name:<42} {value:>26}  {ratio}")
+            print(f"  {name:<50} {value:>26}  {ratio}")
         print(f"  runs ok {len(good)}/{len(mine)}" + (f" ({failed[0]})" if failed else ""))
         print()
 

@@ -96,7 +96,9 @@ with TavroServer(server_binary) as server:
         reader.find("alert", "✅ Email verified! You can now sign in.")
         tabs_show(reader, "Sign in", "Create account")
         sign_in(reader, EMAIL, PASSWORD)
-        reader.find("push button", "Sign out").press()
+        # Signed in: the shell's avatar button opens the settings, which sign out.
+        reader.find("push button", "Screen Reader").press()
+        reader.find("push button", "Log out of Tavro").press()
         reader.find("page tab", "Sign in")
 
 print("auth accessibility checks passed")

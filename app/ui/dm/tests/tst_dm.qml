@@ -37,8 +37,8 @@ Item {
         function open(path, replies) {
             Service.reset();
             scene = createTemporaryObject(sceneComponent, root, { path: path });
+            scene.start(); // scripts the sample's answers; these replace them
             for (const p in replies) Service.reply(p, replies[p].status || 200, replies[p].body);
-            scene.start();
             tryVerify(() => scene.shell !== null, 5000, "the shell did not show");
         }
         function all(name, from) {
