@@ -14,8 +14,10 @@ ListView {
     property bool loadingOlder: false
     signal olderWanted()
 
-    // Set while the next change of count must not move the view.
+    // Set while the next change of count must not move the view, or must
+    // jump to the end at once (a new conversation).
     property bool keepPlace: false
+    property bool jumpOnCount: false
 
     topMargin: 16
     bottomMargin: 8
@@ -70,12 +72,18 @@ ListView {
         target: list.model
         ignoreUnknownSignals: true
         function onModelReset() {
-            list.keepPlace = true;
-            Qt.callLater(list.jumpToEnd);
+            list.jumpOnCount = true;
+            Qt.callLater(list.jumpToEnd); // also when the count stays the same
         }
         function onPrepending(count) { list.keepPlace = true; }
     }
     onCountChanged: {
+        if (jumpOnCount) {
+            // Before the first frame of the new rows: they open at the end.
+            jumpOnCount = false;
+            jumpToEnd();
+            return;
+        }
         if (keepPlace) {
             keepPlace = false;
             return;
