@@ -9,7 +9,10 @@
 #include "ui/auth/form_checks.h"
 #include "ui/auth/verify_email_model.h"
 #include "ui/client.h"
+#include "ui/members/blocked_list_model.h"
+#include "ui/members/member_list_view_model.h"
 #include "ui/picture_provider.h"
+#include "ui/reports/report_dialog_model.h"
 #include "ui/router.h"
 #include "ui/shell/channel_sidebar_model.h"
 #include "ui/shell/dm_sidebar_model.h"
@@ -60,6 +63,7 @@ void registerQmlModule(Client& client) {
     registerSingleton("Rules", &client.rules);
     registerSingleton("Images", &client.images);
     registerSingleton("Links", &client.links);
+    registerSingleton("Blocked", &client.blocked);
     static auto* formChecks = new FormChecks; // lives as long as the process
     registerSingleton("FormChecks", formChecks);
     qmlRegisterType<AuthScreenModel>(moduleUri, 1, 0, "AuthScreenModel");
@@ -68,6 +72,9 @@ void registerQmlModule(Client& client) {
     qmlRegisterType<ChannelSidebarModel>(moduleUri, 1, 0, "ChannelSidebarModel");
     qmlRegisterType<DmSidebarModel>(moduleUri, 1, 0, "DmSidebarModel");
     qmlRegisterType<ChannelViewModel>(moduleUri, 1, 0, "ChannelViewModel");
+    qmlRegisterType<MemberListViewModel>(moduleUri, 1, 0, "MemberListViewModel");
+    qmlRegisterType<BlockedListModel>(moduleUri, 1, 0, "BlockedListModel");
+    qmlRegisterType<ReportDialogModel>(moduleUri, 1, 0, "ReportDialogModel");
     qmlRegisterUncreatableType<ComposerModel>(moduleUri, 1, 0, "ComposerModel",
                                               QStringLiteral("a view model owns its composer"));
     qmlRegisterUncreatableMetaObject(TopLevel::staticMetaObject, moduleUri, 1, 0, "TopLevel",
@@ -101,6 +108,7 @@ Client::Client(const host::ClientConfig& config, host::HostApp& host,
           [this](const net::GatewayMessage& m) { workspace.handleWSEvent(m); })
     , rules(*timers)
     , images(config.serviceOrigin)
+    , blocked(config.settingsFile)
     , voice({&mediaCore, &session, &workspace,
              [this](const QString& room, const QString& name) { return api.mediaToken(room, name); },
              [this](const net::GatewayMessage& m) { gateway.send(m); },

@@ -19,6 +19,8 @@ Item {
     readonly property bool stripOpen: view.stripMessageId === messageId
     readonly property bool hovered: hover.hovered
     readonly property Item row: row
+    // "Report" on someone else's message: the view opens the report dialog.
+    signal reportWanted()
 
     width: ListView.view ? ListView.view.width : implicitWidth
     implicitHeight: replyRef.height + row.height + Theme.msgGap
@@ -213,6 +215,7 @@ Item {
                 onReply: item.view.replyTo(item.messageId)
                 onEdit: item.view.startEdit(item.messageId)
                 onRemove: item.view.deleteMessage(item.messageId)
+                onReport: item.reportWanted()
             }
         }
     }
