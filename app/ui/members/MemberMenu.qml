@@ -140,7 +140,7 @@ Popup {
                         text: modelData.label
                         tone: modelData.tone
                         enabled: !popup.model.busy
-                        onTriggered: popup.model.choose(actionName)
+                        onClicked: popup.model.choose(actionName)
                         KeyNavigation.down: index + 1 < items.count ? items.itemAt(index + 1) : null
                         KeyNavigation.up: index > 0 ? items.itemAt(index - 1) : null
                     }
@@ -169,8 +169,8 @@ Popup {
         focusPolicy: Qt.StrongFocus
         opacity: enabled ? 1 : 0.45
         Accessible.name: text
-        Keys.onReturnPressed: if (enabled) triggered()
-        Keys.onEnterPressed: if (enabled) triggered()
+        Keys.onReturnPressed: if (enabled) clicked()
+        Keys.onEnterPressed: if (enabled) clicked()
         background: Rectangle {
             color: entry.enabled && (entry.hovered || entry.visualFocus) ? Theme.bgHover : "transparent"
         }
