@@ -1,8 +1,7 @@
 // Qt Quick Test runner for the member list and the report dialog: each
-// tst_*.qml beside this
-// file runs against the client as the program builds it, on a scripted
-// service and virtual time, with the interface loaded from the compiled-in
-// resources.
+// tst_*.qml beside this file runs against the client as the program builds
+// it, on a scripted service and virtual time, with the interface loaded from
+// the compiled-in resources.
 #include "client_harness.h"
 #include "theme_test_setup.h"
 #include "ui/picture_provider.h"
