@@ -5,7 +5,7 @@ import "tavro-ui:/reports"
 
 // The shell on the sample workspace for pictures of the member list:
 // ui_snapshot MembersScene.qml OUT.png 1280 800 --call menu | collapse |
-// report | messageReport | settings.
+// report | messageReport | settings | drawer (on a narrow window).
 ShellScene {
     id: scene
 
@@ -30,6 +30,7 @@ ShellScene {
         memberList().reportDialog.model.reason = "Impersonation";
     }
     function messageReport() { messageDialog.openFor("message", "m1", "Jonas Berg"); }
+    function drawer() { find("mobile-show-members").clicked(); }
     function settings() {
         Blocked.block("u5");
         find("ctx-settings-btn").clicked();
