@@ -26,6 +26,7 @@ Item {
     readonly property string content: stage.tileContent(isSharing, !!screenTrack, hasVideo,
                                                          !!videoTrack)
     readonly property bool showsVideo: content !== "avatar"
+    readonly property bool footer: stage.tileFooter(isSharing, !!screenTrack, hasVideo, !!videoTrack)
     readonly property alias picture: picture
 
     Accessible.role: Accessible.ListItem
@@ -67,22 +68,27 @@ Item {
         }
     }
 
-    TileAvatarBlock {
-        y: Math.round((parent.height - height) / 2)
-        width: parent.width
+    Item {
+        // A tile smaller than the block shows its middle.
+        anchors.fill: parent
         visible: !tile.showsVideo
-        stage: tile.stage
-        name: tile.name
-        avatarUrl: tile.avatarUrl
-        isLocal: tile.isLocal
-        isMuted: tile.isMuted
-        isSpeaking: tile.isSpeaking
+        clip: true
+        TileAvatarBlock {
+            y: Math.round((parent.height - height) / 2)
+            width: parent.width
+            stage: tile.stage
+            name: tile.name
+            avatarUrl: tile.avatarUrl
+            isLocal: tile.isLocal
+            isMuted: tile.isMuted
+            isSpeaking: tile.isSpeaking
+        }
     }
 
     TileFooter {
         anchors.bottom: parent.bottom
         width: parent.width
-        visible: tile.showsVideo
+        visible: tile.footer
         name: tile.name
         isLocal: tile.isLocal
         isMuted: tile.isMuted

@@ -84,6 +84,10 @@ QString tileContent(bool isSharing, bool hasScreenTrack, bool hasVideo, bool has
     return QStringLiteral("avatar");
 }
 
+bool tileFooter(bool isSharing, bool hasScreenTrack, bool hasVideo, bool hasVideoTrack) {
+    return isSharing ? hasScreenTrack : hasVideo && hasVideoTrack;
+}
+
 TileStatus tileStatus(bool isMuted, bool isSpeaking) {
     TileStatus status;
     if (isMuted) {

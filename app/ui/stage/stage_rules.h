@@ -43,9 +43,12 @@ GridLayout layoutGrid(int participants, QSizeF area, bool narrow);
 
 // What a participant's tile shows: the shared screen ("screen") when sharing
 // with a screen track, else the camera ("camera") when it has video and a
-// camera track, else the avatar block ("avatar"). The name footer shows over
-// either picture.
+// camera track, else the avatar block ("avatar").
 QString tileContent(bool isSharing, bool hasScreenTrack, bool hasVideo, bool hasVideoTrack);
+// Whether the name footer shows: while sharing, when the screen track is
+// there; otherwise when the camera and its track are. (A sharing participant
+// whose screen track has not come shows the camera without it.)
+bool tileFooter(bool isSharing, bool hasScreenTrack, bool hasVideo, bool hasVideoTrack);
 
 // The avatar block's status line.
 struct TileStatus {

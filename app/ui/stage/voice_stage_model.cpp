@@ -74,6 +74,11 @@ QString VoiceStageModel::tileContent(bool isSharing, bool hasScreenTrack, bool h
     return ui::tileContent(isSharing, hasScreenTrack, hasVideo, hasVideoTrack);
 }
 
+bool VoiceStageModel::tileFooter(bool isSharing, bool hasScreenTrack, bool hasVideo,
+                                 bool hasVideoTrack) const {
+    return ui::tileFooter(isSharing, hasScreenTrack, hasVideo, hasVideoTrack);
+}
+
 QVariantMap VoiceStageModel::tileStatus(bool isMuted, bool isSpeaking) const {
     const TileStatus status = ui::tileStatus(isMuted, isSpeaking);
     return {{QStringLiteral("icon"), status.icon},

@@ -56,6 +56,9 @@ public:
     // "screen", "camera" or "avatar" (see tileContent).
     Q_INVOKABLE QString tileContent(bool isSharing, bool hasScreenTrack, bool hasVideo,
                                     bool hasVideoTrack) const;
+    // Whether the name footer shows (see tileFooter).
+    Q_INVOKABLE bool tileFooter(bool isSharing, bool hasScreenTrack, bool hasVideo,
+                                bool hasVideoTrack) const;
     // { icon, text, tone } (see tileStatus).
     Q_INVOKABLE QVariantMap tileStatus(bool isMuted, bool isSpeaking) const;
 

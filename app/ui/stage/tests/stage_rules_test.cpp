@@ -109,11 +109,14 @@ private slots:
         QTest::addColumn<bool>("video");
         QTest::addColumn<bool>("videoTrack");
         QTest::addColumn<QString>("content");
-        QTest::newRow("screen first") << true << true << true << true << "screen";
-        QTest::newRow("sharing without a track yet") << true << false << true << true << "camera";
-        QTest::newRow("camera") << false << false << true << true << "camera";
-        QTest::newRow("camera without a track yet") << false << false << true << false << "avatar";
-        QTest::newRow("nothing") << false << false << false << false << "avatar";
+        QTest::addColumn<bool>("footer");
+        QTest::newRow("screen first") << true << true << true << true << "screen" << true;
+        QTest::newRow("sharing without a track yet: the camera, no footer")
+            << true << false << true << true << "camera" << false;
+        QTest::newRow("camera") << false << false << true << true << "camera" << true;
+        QTest::newRow("camera without a track yet")
+            << false << false << true << false << "avatar" << false;
+        QTest::newRow("nothing") << false << false << false << false << "avatar" << false;
     }
     void tileContents() {
         QFETCH(bool, sharing);
@@ -121,7 +124,9 @@ private slots:
         QFETCH(bool, video);
         QFETCH(bool, videoTrack);
         QFETCH(QString, content);
+        QFETCH(bool, footer);
         QCOMPARE(tileContent(sharing, screenTrack, video, videoTrack), content);
+        QCOMPARE(tileFooter(sharing, screenTrack, video, videoTrack), footer);
     }
 
     void statusLines_data() {
