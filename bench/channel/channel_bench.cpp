@@ -10,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -22,6 +21,12 @@ const QString community = QStringLiteral("c1");
 const QString lobby = QStringLiteral("lobby");
 const QString longChannel = QStringLiteral("long");
 const QString emptyChannel = QStringLiteral("empty");
+// One page of history: as many rows drawn as the long channel, 1% of its
+// messages. The long channel's opening is compared with it too, to tell
+// the rows on screen from the history behind them.
+const QString pageChannel = QStringLiteral("page");
+constexpr int pageHistory = 100;
+const QStringList measured{emptyChannel, pageChannel, longChannel};
 
 QJsonObject author(int i) {
     const QString id = QStringLiteral("u%1").arg(i % 40);
@@ -29,16 +34,21 @@ QJsonObject author(int i) {
 }
 
 QJsonObject message(int i, const QString& channel) {
-    QJsonObject m{{"id", QString::number(1'000'000 + i)},
-                  {"channelId", channel},
-                  {"authorId", QStringLiteral("u%1").arg(i % 40)},
-                  {"author", author(i)},
-                  {"content", QStringLiteral("Message %1: about as long as people write them, now and then longer.").arg(i)},
-                  {"createdAt", QDateTime::fromSecsSinceEpoch(1'800'000'000 + i * 30, Qt::UTC).toString(Qt::ISODateWithMs)},
-                  {"editedAt", QJsonValue()},
-                  {"reactions", i % 40 == 0 ? QJsonArray{QJsonObject{{"emoji", "👍"}, {"userIds", QJsonArray{"u1"}}}}
-                                            : QJsonArray{}},
-                  {"replyTo", QJsonValue()}};
+    QJsonObject m{
+        {"id", QString::number(1'000'000 + i)},
+        {"channelId", channel},
+        {"authorId", QStringLiteral("u%1").arg(i % 40)},
+        {"author", author(i)},
+        {"content",
+         QStringLiteral("Message %1: about as long as people write them, now and then longer.")
+             .arg(i)},
+        {"createdAt", QDateTime::fromSecsSinceEpoch(1'800'000'000 + i * 30, Qt::UTC)
+                          .toString(Qt::ISODateWithMs)},
+        {"editedAt", QJsonValue()},
+        {"reactions", i % 40 == 0
+                          ? QJsonArray{QJsonObject{{"emoji", "👍"}, {"userIds", QJsonArray{"u1"}}}}
+                          : QJsonArray{}},
+        {"replyTo", QJsonValue()}};
     return m;
 }
 
@@ -60,7 +70,8 @@ double percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
-void print(const char* figure, Stats s, const char* unit, const char* baseline = "", double base = 0) {
+void print(const char* figure, Stats s, const char* unit, const char* baseline = "",
+           double base = 0) {
     std::printf("%s\t%.3f\t%.3f\t%.3f\t%s\t%s\t%s\n", figure, s.median, s.min, s.max, unit,
                 base > 0 ? QByteArray::number(s.median / base, 'f', 2).constData() : "", baseline);
     std::fflush(stdout);
@@ -69,23 +80,37 @@ void print(const char* figure, Stats s, const char* unit, const char* baseline =
 } // namespace
 
 void scriptService(net::testing::ScriptedHttpServer& service) {
-    QJsonArray history;
-    for (int i = 0; i < ChannelBench::longHistory; ++i) history.append(message(i, longChannel));
+    QJsonArray history, page;
+    for (int i = 0; i < ChannelBench::longHistory; ++i)
+        history.append(message(i, longChannel));
+    for (int i = 0; i < pageHistory; ++i)
+        page.append(message(i, pageChannel));
     const QByteArray longAnswer = json(history);
-    service.answer([longAnswer](const net::testing::SeenRequest& r) -> net::testing::ScriptedReply {
-        const QByteArray path = r.target.left(r.target.indexOf('?') < 0 ? r.target.size() : r.target.indexOf('?'));
+    const QByteArray pageAnswer = json(page);
+    service.answer([longAnswer,
+                    pageAnswer](const net::testing::SeenRequest& r) -> net::testing::ScriptedReply {
+        const QByteArray path =
+            r.target.left(r.target.indexOf('?') < 0 ? r.target.size() : r.target.indexOf('?'));
         if (path == "/api/users/@me")
-            return {200, json(QJsonObject{{"id", "u1"}, {"username", "maya"}, {"displayName", "Maya Lin"},
+            return {200, json(QJsonObject{{"id", "u1"},
+                                          {"username", "maya"},
+                                          {"displayName", "Maya Lin"},
                                           {"status", "online"}})};
         // The whole long history in one answer: the store then holds all of it.
-        if (path == "/api/channels/long/messages") return {200, r.target.contains("before=") ? "[]" : longAnswer};
+        if (path == "/api/channels/long/messages")
+            return {200, r.target.contains("before=") ? "[]" : longAnswer};
+        if (path == "/api/channels/page/messages")
+            return {200, r.target.contains("before=") ? "[]" : pageAnswer};
         if (path.endsWith("/messages")) return {200, "[]"};
         return {404, R"({"error":"Not scripted"})"};
     });
 }
 
-ChannelBench::ChannelBench(ui::Client& client, host::HostApp& host, net::testing::ScriptedHttpServer&)
-    : QObject(&client), client_(client), host_(host) {
+ChannelBench::ChannelBench(ui::Client& client, host::HostApp& host,
+                           net::testing::ScriptedHttpServer&)
+    : QObject(&client)
+    , client_(client)
+    , host_(host) {
     findWindow_.setInterval(10);
     connect(&findWindow_, &QTimer::timeout, this, [this] {
         window_ = host_.window(QString::fromLatin1(host::MainWindowSpec::label));
@@ -126,67 +151,85 @@ void ChannelBench::start() {
     // The workspace: one community, its lobby, the long and the empty channel.
     QJsonArray channels;
     int position = 0;
-    for (const QString& id : {lobby, longChannel, emptyChannel})
-        channels.append(QJsonObject{{"id", id}, {"communityId", community}, {"name", id}, {"type", "text"},
+    for (const QString& id : {lobby, longChannel, emptyChannel, pageChannel})
+        channels.append(QJsonObject{{"id", id},
+                                    {"communityId", community},
+                                    {"name", id},
+                                    {"type", "text"},
                                     {"position", position++}});
     client_.workspace.handleWSEvent(
         {QStringLiteral("READY"),
-         QJsonObject{{"communities", QJsonArray{QJsonObject{{"id", community}, {"name", "Bench"}, {"ownerId", "u1"}}}},
+         QJsonObject{{"communities", QJsonArray{QJsonObject{
+                                         {"id", community}, {"name", "Bench"}, {"ownerId", "u1"}}}},
                      {"channels", channels},
-                     {"members", QJsonArray{QJsonObject{{"userId", "u1"}, {"communityId", community},
-                                                        {"user", author(1)}}}}}});
-    // The store holds both histories before either is shown.
-    auto* longLoad = client_.workspace.loadMessages(longChannel);
-    connect(longLoad, &net::ApiCall::finished, this, [this] {
-        auto* emptyLoad = client_.workspace.loadMessages(emptyChannel);
-        connect(emptyLoad, &net::ApiCall::finished, this, [this] {
-            open(lobby);
-            whenShown([this] { return showsItem(window_->contentItem(), "messages-empty", nullptr, {}); },
-                      [this] { openRound(0); });
-        });
+                     {"members",
+                      QJsonArray{QJsonObject{
+                          {"userId", "u1"}, {"communityId", community}, {"user", author(1)}}}}}});
+    // The store holds every history before any is shown.
+    load(measured, [this] {
+        open(lobby);
+        whenShown(
+            [this] { return showsItem(window_->contentItem(), "messages-empty", nullptr, {}); },
+            [this] { openRound(0); });
     });
 }
 
+void ChannelBench::load(QStringList channels, Step then) {
+    if (channels.isEmpty()) return then();
+    const QString next = channels.takeFirst();
+    connect(client_.workspace.loadMessages(next), &net::ApiCall::finished, this,
+            [this, channels, then] { load(channels, then); });
+}
+
 void ChannelBench::openRound(int round) {
-    if (round == 5) return burst();
-    // Alternate which goes first; each opening starts from the lobby.
-    const bool longFirst = round % 2 == 1;
-    const QString first = longFirst ? longChannel : emptyChannel;
-    auto measure = [this](const QString& channel, Step then) {
-        const QString last = channel == longChannel ? client_.workspace.messages(longChannel)->last().id : QString();
-        open(lobby);
-        whenShown([this] { return client_.router.path().endsWith(lobby); }, [this, channel, last, then] {
-            const qint64 from = clock_.nsecsElapsed();
-            open(channel);
-            whenShown(
-                [this, channel, last] {
-                    return channel == longChannel
-                               ? showsItem(window_->contentItem(), "message-item", "messageId", last)
-                               : showsItem(window_->contentItem(), "messages-empty-text", nullptr, {}) &&
-                                     client_.router.path().endsWith(emptyChannel);
-                },
-                [this, channel, from, then] {
-                    (channel == longChannel ? longMs_ : emptyMs_).push_back(double(clock_.nsecsElapsed() - from) / 1e6);
-                    QTimer::singleShot(500, this, [this, channel, then] {
-                        (channel == longChannel ? longRss_ : emptyRss_).push_back(residentMiB());
-                        then();
-                    });
-                });
-        });
-    };
-    const QString second = longFirst ? emptyChannel : longChannel;
-    measure(first, [this, measure, second, round] { measure(second, [this, round] { openRound(round + 1); }); });
+    if (round == 6) return burst();
+    // Rotate which goes first; each opening starts from the lobby.
+    QStringList order = measured;
+    std::rotate(order.begin(), order.begin() + round % order.size(), order.end());
+    measureEach(order, [this, round] { openRound(round + 1); });
+}
+
+void ChannelBench::measureEach(QStringList channels, Step then) {
+    if (channels.isEmpty()) return then();
+    const QString channel = channels.takeFirst();
+    const auto* history = client_.workspace.messages(channel);
+    const QString last = history && !history->isEmpty() ? history->last().id : QString();
+    open(lobby);
+    whenShown([this] { return client_.router.path().endsWith(lobby); },
+              [this, channel, last, channels, then] {
+                  const qint64 from = clock_.nsecsElapsed();
+                  open(channel);
+                  whenShown(
+                      [this, channel, last] {
+                          return !last.isEmpty() ? showsItem(window_->contentItem(), "message-item",
+                                                             "messageId", last)
+                                                 : showsItem(window_->contentItem(),
+                                                             "messages-empty-text", nullptr, {}) &&
+                                                       client_.router.path().endsWith(channel);
+                      },
+                      [this, channel, from, channels, then] {
+                          openMs_[channel].push_back(double(clock_.nsecsElapsed() - from) / 1e6);
+                          QTimer::singleShot(500, this, [this, channel, channels, then] {
+                              rss_[channel].push_back(residentMiB());
+                              measureEach(channels, then);
+                          });
+                      });
+              });
 }
 
 void ChannelBench::burst() {
     open(longChannel);
-    connect(window_, &QQuickWindow::beforeSynchronizing, this, [this] { syncAt_ = clock_.nsecsElapsed(); },
-            Qt::DirectConnection);
-    connect(window_, &QQuickWindow::frameSwapped, this, [this] {
-        const qint64 now = clock_.nsecsElapsed();
-        frames_.push_back(now);
-        if (syncAt_) renders_.push_back(now - syncAt_);
-    }, Qt::DirectConnection);
+    connect(
+        window_, &QQuickWindow::beforeSynchronizing, this,
+        [this] { syncAt_ = clock_.nsecsElapsed(); }, Qt::DirectConnection);
+    connect(
+        window_, &QQuickWindow::frameSwapped, this,
+        [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            frames_.push_back(now);
+            if (syncAt_) renders_.push_back(now - syncAt_);
+        },
+        Qt::DirectConnection);
     // 200 messages a second for 10 seconds, the view following the end.
     auto* feed = new QTimer(this);
     feed->setInterval(5);
@@ -208,31 +251,48 @@ void ChannelBench::burst() {
 }
 
 void ChannelBench::finish() {
-    const Stats empty = stats(emptyMs_);
+    const Stats empty = stats(openMs_[emptyChannel]);
+    const Stats page = stats(openMs_[pageChannel]);
     print("open the empty channel, to the frame that shows it", empty, "ms");
-    print("open a channel holding 10,000 messages, to the frame with the newest", stats(longMs_), "ms",
-          "empty channel", empty.median);
-    const Stats emptyRss = stats(emptyRss_);
-    print("RSS with the empty channel open (the store holds 10,000 messages)", emptyRss, "MiB");
-    std::vector<double> extra;
-    for (size_t i = 0; i < std::min(longRss_.size(), emptyRss_.size()); ++i) extra.push_back(longRss_[i] - emptyRss_[i]);
-    print("RSS with the 10,000-message channel open, over the empty one", stats(extra), "MiB");
+    print("open a channel holding 100 messages (one page), to the frame with the newest", page,
+          "ms", "empty channel", empty.median);
+    print("open a channel holding 10,000 messages, to the frame with the newest",
+          stats(openMs_[longChannel]), "ms", "empty channel", empty.median);
+    print("open a channel holding 10,000 messages, to the frame with the newest",
+          stats(openMs_[longChannel]), "ms", "100-message channel", page.median);
+    print("RSS with the empty channel open (the store holds 10,100 messages)",
+          stats(rss_[emptyChannel]), "MiB");
+    const auto over = [this](const QString& channel) {
+        std::vector<double> extra;
+        const auto& base = rss_[emptyChannel];
+        for (size_t i = 0; i < std::min(rss_[channel].size(), base.size()); ++i)
+            extra.push_back(rss_[channel][i] - base[i]);
+        return stats(extra);
+    };
+    print("RSS with the 100-message channel open, over the empty one", over(pageChannel), "MiB");
+    print("RSS with the 10,000-message channel open, over the empty one", over(longChannel), "MiB");
 
     std::vector<double> intervals, renders;
-    for (size_t i = 1; i < frames_.size(); ++i) intervals.push_back(double(frames_[i] - frames_[i - 1]) / 1e6);
-    for (qint64 r : renders_) renders.push_back(double(r) / 1e6);
+    for (size_t i = 1; i < frames_.size(); ++i)
+        intervals.push_back(double(frames_[i] - frames_[i - 1]) / 1e6);
+    for (qint64 r : renders_)
+        renders.push_back(double(r) / 1e6);
     const double frame = 1000.0 / 60;
-    const auto dropped = std::count_if(intervals.begin(), intervals.end(), [&](double v) { return v > 1.5 * frame; });
-    print("burst of 200 messages/s for 10 s: frame p50", {percentile(renders, 0.5), 0, 0}, "ms to draw");
-    print("burst of 200 messages/s for 10 s: frame p99", {percentile(renders, 0.99), 0, 0}, "ms to draw",
-          "a 60 Hz frame (16.7 ms)", frame);
+    const auto dropped = std::count_if(intervals.begin(), intervals.end(),
+                                       [&](double v) { return v > 1.5 * frame; });
+    print("burst of 200 messages/s for 10 s: frame p50", {percentile(renders, 0.5), 0, 0},
+          "ms to draw");
+    print("burst of 200 messages/s for 10 s: frame p99", {percentile(renders, 0.99), 0, 0},
+          "ms to draw", "a 60 Hz frame (16.7 ms)", frame);
     print("burst: frame interval p50", {percentile(intervals, 0.5), 0, 0}, "ms");
     print("burst: frame interval p99", {percentile(intervals, 0.99), 0, 0}, "ms");
     print("burst: frames later than 1.5 frames", {double(dropped), 0, 0},
-          QByteArray("of " + QByteArray::number(qsizetype(intervals.size())) + " frames").constData());
+          QByteArray("of " + QByteArray::number(qsizetype(intervals.size())) + " frames")
+              .constData());
     const bool atEnd = showsItem(window_->contentItem(), "message-item", "messageId",
                                  client_.workspace.messages(longChannel)->last().id);
-    std::printf("# the list %s the newest message after the burst\n", atEnd ? "shows" : "does NOT show");
+    std::printf("# the list %s the newest message after the burst\n",
+                atEnd ? "shows" : "does NOT show");
     std::fflush(stdout);
     QCoreApplication::exit(atEnd ? 0 : 1);
 }

@@ -9,8 +9,8 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QTimer>
-
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace tavro::host {
@@ -26,14 +26,19 @@ class ChannelBench : public QObject {
 public:
     static constexpr int longHistory = 10'000;
 
-    ChannelBench(ui::Client& client, host::HostApp& host, net::testing::ScriptedHttpServer& service);
+    ChannelBench(ui::Client& client, host::HostApp& host,
+                 net::testing::ScriptedHttpServer& service);
 
 private:
     using Step = std::function<void()>;
     // Runs `then` at the first frame after which `shown` holds (or after 20 s).
     void whenShown(std::function<bool()> shown, Step then);
     void start();
+    // Loads these histories into the store one after another.
+    void load(QStringList channels, Step then);
     void openRound(int round);
+    // Opens each from the lobby, timing it to the frame that shows its end.
+    void measureEach(QStringList channels, Step then);
     void burst();
     void finish();
     void open(const QString& channelId);
@@ -43,15 +48,15 @@ private:
     QPointer<QQuickWindow> window_;
     QTimer findWindow_;
     QElapsedTimer clock_;
-    std::vector<double> emptyMs_, longMs_, emptyRss_, longRss_;
-    std::vector<qint64> frames_;  // frame swaps during the burst, ns
+    std::map<QString, std::vector<double>> openMs_, rss_; // by channel
+    std::vector<qint64> frames_;                          // frame swaps during the burst, ns
     std::vector<qint64> renders_; // time from sync to swap of each frame, ns
     qint64 syncAt_ = 0;
     int nextId_ = 0;
 };
 
 // The scripted service the bench's client talks to: the signed-in user, a
-// long history for "long" and none for "empty".
+// long history for "long", one page for "page" and none for "empty".
 void scriptService(net::testing::ScriptedHttpServer& service);
 
 } // namespace tavro::bench
