@@ -48,7 +48,7 @@ class ChannelE2eTest : public QObject {
     }
     QQuickItem* child(const e2e::UiClient& ui, QQuickItem* in, const QString& name) {
         QQuickItem* found = nullptr;
-        QTest::qWaitFor([&] { return (found = ui.all(name, in).value(0)) != nullptr; }, 5000);
+        (void)QTest::qWaitFor([&] { return (found = ui.all(name, in).value(0)) != nullptr; }, 5000);
         if (!found) throw e2e::UiFailure(("no " + name).toStdString());
         return found;
     }

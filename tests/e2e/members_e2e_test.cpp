@@ -91,8 +91,8 @@ private slots:
 
         try {
             e2e::UiClient ui(server, maya);
-            QTest::qWaitFor([&] { return ui.client().router.path().startsWith("/channels/"); },
-                            15000);
+            QVERIFY(QTest::qWaitFor(
+                [&] { return ui.client().router.path().startsWith("/channels/"); }, 15000));
             QQuickItem* row = ui.awaitWith("member-row", "name", "JONAS");
             QCOMPARE(ui.awaitWith("member-row", "name", "MAYA")->property("badge").toString(),
                      QString("👑"));

@@ -46,8 +46,8 @@ private slots:
         try {
             e2e::UiClient ui(server, maya);
             // Home opens the first text channel of the first community.
-            QTest::qWaitFor([&] { return ui.client().router.path().startsWith("/channels/"); },
-                            15000);
+            QVERIFY(QTest::qWaitFor(
+                [&] { return ui.client().router.path().startsWith("/channels/"); }, 15000));
             const QString first = ui.client().router.location();
             QVERIFY2(first.startsWith(ui::channelLocation(inkLab, {})), qPrintable(first));
             QCOMPARE(ui.awaitWith("ch-row", "active", true)->property("name").toString(),
@@ -56,9 +56,9 @@ private slots:
                 ui.awaitWith("ctx-community-btn", "tip", "Ink Lab")->property("active").toBool());
 
             ui.click(ui.awaitWith("ctx-community-btn", "tip", "Retro Synths"));
-            QTest::qWaitFor([&] {
+            QVERIFY(QTest::qWaitFor([&] {
                 return ui.client().router.location().startsWith(ui::channelLocation(synths, {}));
-            });
+            }));
             QCOMPARE(ui.awaitWith("ch-row", "active", true)->property("name").toString(),
                      QString("general"));
             ui.click(ui.awaitWith("ch-row", "name", "patches"));

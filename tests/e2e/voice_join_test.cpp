@@ -60,7 +60,7 @@ struct Client {
             workspace.createChannel(communityId, "lounge", net::ChannelType::Voice));
         if (!channel.ok) return {};
         const QString id = channel.object().value("id").toString();
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 return std::any_of(workspace.channels().cbegin(), workspace.channels().cend(),
                                    [&](const net::Channel& c) { return c.id == id; });
@@ -91,7 +91,7 @@ QString joinError(Client& client, const QUrl& mediaOrigin) {
     session.setChannelId(channelId);
     session.join();
     if (session.phase() != QStringLiteral("connecting")) return QStringLiteral("did not start");
-    QTest::qWaitFor([&] { return session.phase() != QStringLiteral("connecting"); }, 30000);
+    (void)QTest::qWaitFor([&] { return session.phase() != QStringLiteral("connecting"); }, 30000);
     if (session.phase() != QStringLiteral("error")) return "ended in " + session.phase();
     return session.errorText();
 }

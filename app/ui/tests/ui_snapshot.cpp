@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     view.resize(width, height);
     view.setSource(QUrl::fromLocalFile(QFileInfo(args[0]).absoluteFilePath()));
     // The scene's imports come from the resource scheme, which loads asynchronously.
-    QTest::qWaitFor([&] { return view.status() != QQuickView::Loading; }, 10000);
+    (void)QTest::qWaitFor([&] { return view.status() != QQuickView::Loading; }, 10000);
     if (view.status() != QQuickView::Ready) {
         for (const auto& e : view.errors())
             std::fprintf(stderr, "%s\n", qPrintable(e.toString()));
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         QMetaObject::invokeMethod(view.rootObject(), call.toLatin1().constData());
         QTest::qWait(500);
         // A scene that is still getting there says so with a `busy` property.
-        QTest::qWaitFor([&] { return !view.rootObject()->property("busy").toBool(); }, 10000);
+        (void)QTest::qWaitFor([&] { return !view.rootObject()->property("busy").toBool(); }, 10000);
         QTest::qWait(200);
     }
     if (!hover.isEmpty()) {
