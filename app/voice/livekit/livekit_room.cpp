@@ -4,6 +4,7 @@
 #include "livekit_track.h"
 #include "microphone_capture.h"
 #include "requests.h"
+#include "screen_capture.h"
 #include "voice/video_frames.h"
 
 #include <QDateTime>
@@ -423,40 +424,54 @@ void LiveKitRoom::setCameraEnabled(bool enabled, MediaDone done) {
 }
 
 void LiveKitRoom::publishCamera(MediaDone done) {
-    auto local = std::make_unique<Local>();
-    local->camera =
+    auto camera =
         std::make_unique<CameraCapture>(options_.videoResolution, options_.videoFrameRate);
-    if (const MediaResult opened = local->camera->start(); !opened.ok)
+    if (const MediaResult opened = camera->start(); !opened.ok)
         return later(std::move(done), opened);
+    publishVideo(TrackSource::Camera, std::move(camera), std::move(done));
+}
 
-    const auto sourceAnswer = core_.request(requests::videoSource(local->camera->size()));
+void LiveKitRoom::setScreenShareEnabled(bool enabled, MediaDone done) {
+    const bool published = locals_.count(TrackSource::ScreenShare) > 0;
+    if (enabled == published) return later(std::move(done), MediaResult::success());
+    if (enabled) return publishScreen(std::move(done));
+    unpublish(TrackSource::ScreenShare, std::move(done));
+}
+
+void LiveKitRoom::publishScreen(MediaDone done) {
+    auto screen = std::make_unique<ScreenCapture>(options_.screenFrameRate);
+    if (const MediaResult opened = screen->start(); !opened.ok)
+        return later(std::move(done), opened);
+    publishVideo(TrackSource::ScreenShare, std::move(screen), std::move(done));
+}
+
+template <class Capture>
+void LiveKitRoom::publishVideo(TrackSource source, std::unique_ptr<Capture> capture,
+                               MediaDone done) {
+    const char* name = source == TrackSource::Camera ? "camera" : "screen";
+    auto local = std::make_unique<Local>();
+    const auto sourceAnswer = core_.request(requests::videoSource(capture->size()));
     if (!sourceAnswer) return later(std::move(done), MediaResult::failure(refused));
     local->sourceHandle = sourceAnswer->new_video_source().source().handle().id();
 
-    const auto trackAnswer = core_.request(requests::videoTrack("camera", local->sourceHandle));
+    const auto trackAnswer = core_.request(requests::videoTrack(name, local->sourceHandle));
     if (!trackAnswer) {
         core_.drop(local->sourceHandle);
         return later(std::move(done), MediaResult::failure(refused));
     }
     const auto& owned = trackAnswer->create_video_track().track();
-    LiveKitTrack* track = new LiveKitTrack(TrackKind::Video, TrackSource::Camera,
-                                           owned.handle().id(), text(owned.info().sid()), this);
+    LiveKitTrack* track = new LiveKitTrack(TrackKind::Video, source, owned.handle().id(),
+                                           text(owned.info().sid()), this);
     local->track = track;
     const quint64 sourceHandle = local->sourceHandle;
-    QObject::connect(local->camera.get(), &CameraCapture::picture, track,
+    QObject::connect(capture.get(), &Capture::picture, track,
                      [this, track, sourceHandle](const QVideoFrame& frame, const QImage& rgba) {
                          track->showPicture(frame);
                          core_.request(requests::captureRgba(
                              sourceHandle, rgba, QDateTime::currentMSecsSinceEpoch() * 1000));
                      });
-    publish(TrackSource::Camera, std::move(local), std::move(done));
-}
-
-void LiveKitRoom::setScreenShareEnabled(bool enabled, MediaDone done) {
-    if (!enabled) return later(std::move(done), MediaResult::success());
-    // The desktop's screen-cast picker is not wired to the core yet.
-    later(std::move(done),
-          MediaResult::failure(QStringLiteral("Screen sharing is not available in this build")));
+    local->video = std::move(capture);
+    publish(source, std::move(local), std::move(done));
 }
 
 void LiveKitRoom::publish(TrackSource source, std::unique_ptr<Local> local, MediaDone done) {

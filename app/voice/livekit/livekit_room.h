@@ -19,7 +19,8 @@ class MicrophoneCapture;
 // A media room of LiveKit's client core. Local audio is captured with Qt
 // Multimedia and handed to the core as 16-bit samples; remote audio comes
 // back decoded, one stream per track, and plays through the track's
-// playback elements. The camera is captured with Qt Multimedia; every
+// playback elements. The camera is captured with Qt Multimedia, the screen
+// grabbed from the display server; every
 // picture of a remote video track is converted to RGBA by the core.
 class LiveKitRoom : public MediaRoom {
     Q_OBJECT
@@ -57,7 +58,8 @@ private:
         QPointer<LiveKitTrack> track;
         Publication publication;
         std::unique_ptr<MicrophoneCapture> microphone;
-        std::unique_ptr<CameraCapture> camera;
+        // The camera's or the screen's capture.
+        std::unique_ptr<QObject> video;
     };
 
     void onEvent(const Event& event);
@@ -71,6 +73,10 @@ private:
 
     void publishMicrophone(MediaDone done);
     void publishCamera(MediaDone done);
+    void publishScreen(MediaDone done);
+    // Publishes a started capture's pictures as a video track of `source`.
+    template <class Capture>
+    void publishVideo(TrackSource source, std::unique_ptr<Capture> capture, MediaDone done);
     void publish(TrackSource source, std::unique_ptr<Local> local, MediaDone done);
     void unpublish(TrackSource source, MediaDone done);
     void sendAudio(const QByteArray& samples);
