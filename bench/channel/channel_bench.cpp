@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQuickItem>
 #include <algorithm>
 #include <cstdio>
 
@@ -27,6 +28,10 @@ const QString emptyChannel = QStringLiteral("empty");
 const QString pageChannel = QStringLiteral("page");
 constexpr int pageHistory = 100;
 const QStringList measured{emptyChannel, pageChannel, longChannel};
+// The community's members, a third of them online, for the member list's
+// scrolling; and how far it moves each frame.
+constexpr int memberCount = 2'000;
+constexpr double scrollPerFrame = 120;
 
 QJsonObject author(int i) {
     const QString id = QStringLiteral("u%1").arg(i % 40);
@@ -70,10 +75,11 @@ double percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
-void print(const char* figure, Stats s, const char* unit, const char* baseline = "",
+void print(const QByteArray& figure, Stats s, const char* unit, const char* baseline = "",
            double base = 0) {
-    std::printf("%s\t%.3f\t%.3f\t%.3f\t%s\t%s\t%s\n", figure, s.median, s.min, s.max, unit,
-                base > 0 ? QByteArray::number(s.median / base, 'f', 2).constData() : "", baseline);
+    std::printf("%s\t%.3f\t%.3f\t%.3f\t%s\t%s\t%s\n", figure.constData(), s.median, s.min, s.max,
+                unit, base > 0 ? QByteArray::number(s.median / base, 'f', 2).constData() : "",
+                baseline);
     std::fflush(stdout);
 }
 
@@ -157,14 +163,24 @@ void ChannelBench::start() {
                                     {"name", id},
                                     {"type", "text"},
                                     {"position", position++}});
+    QJsonArray members{
+        QJsonObject{{"userId", "u1"}, {"communityId", community}, {"user", author(1)}}};
+    for (int i = 1; i < memberCount; ++i) {
+        const QString id = QStringLiteral("m%1").arg(i);
+        members.append(
+            QJsonObject{{"userId", id},
+                        {"communityId", community},
+                        {"user", QJsonObject{{"id", id},
+                                             {"username", id},
+                                             {"displayName", QStringLiteral("Member %1").arg(i)},
+                                             {"status", i % 3 ? "offline" : "online"}}}});
+    }
     client_.workspace.handleWSEvent(
         {QStringLiteral("READY"),
          QJsonObject{{"communities", QJsonArray{QJsonObject{
                                          {"id", community}, {"name", "Bench"}, {"ownerId", "u1"}}}},
                      {"channels", channels},
-                     {"members",
-                      QJsonArray{QJsonObject{
-                          {"userId", "u1"}, {"communityId", community}, {"user", author(1)}}}}}});
+                     {"members", members}}});
     // The store holds every history before any is shown.
     load(measured, [this] {
         open(lobby);
@@ -237,7 +253,11 @@ void ChannelBench::burst() {
     connect(feed, &QTimer::timeout, this, [this, feed, sent] {
         if (++*sent > 2000) {
             feed->stop();
-            QTimer::singleShot(500, this, [this] { finish(); });
+            QTimer::singleShot(500, this, [this] {
+                printOpenings();
+                printFrames("burst of 200 messages/s for 10 s");
+                scrollMembers();
+            });
             return;
         }
         const QJsonObject m = message(longHistory + nextId_++, longChannel);
@@ -250,7 +270,7 @@ void ChannelBench::burst() {
     });
 }
 
-void ChannelBench::finish() {
+void ChannelBench::printOpenings() {
     const Stats empty = stats(openMs_[emptyChannel]);
     const Stats page = stats(openMs_[pageChannel]);
     print("open the empty channel, to the frame that shows it", empty, "ms");
@@ -271,7 +291,9 @@ void ChannelBench::finish() {
     };
     print("RSS with the 100-message channel open, over the empty one", over(pageChannel), "MiB");
     print("RSS with the 10,000-message channel open, over the empty one", over(longChannel), "MiB");
+}
 
+void ChannelBench::printFrames(const QByteArray& what) {
     std::vector<double> intervals, renders;
     for (size_t i = 1; i < frames_.size(); ++i)
         intervals.push_back(double(frames_[i] - frames_[i - 1]) / 1e6);
@@ -280,15 +302,51 @@ void ChannelBench::finish() {
     const double frame = 1000.0 / 60;
     const auto dropped = std::count_if(intervals.begin(), intervals.end(),
                                        [&](double v) { return v > 1.5 * frame; });
-    print("burst of 200 messages/s for 10 s: frame p50", {percentile(renders, 0.5), 0, 0},
-          "ms to draw");
-    print("burst of 200 messages/s for 10 s: frame p99", {percentile(renders, 0.99), 0, 0},
-          "ms to draw", "a 60 Hz frame (16.7 ms)", frame);
-    print("burst: frame interval p50", {percentile(intervals, 0.5), 0, 0}, "ms");
-    print("burst: frame interval p99", {percentile(intervals, 0.99), 0, 0}, "ms");
-    print("burst: frames later than 1.5 frames", {double(dropped), 0, 0},
+    print(what + ": frame p50", {percentile(renders, 0.5), 0, 0}, "ms to draw");
+    print(what + ": frame p99", {percentile(renders, 0.99), 0, 0}, "ms to draw",
+          "a 60 Hz frame (16.7 ms)", frame);
+    print(what + ": frame interval p50", {percentile(intervals, 0.5), 0, 0}, "ms");
+    print(what + ": frame interval p99", {percentile(intervals, 0.99), 0, 0}, "ms");
+    print(what + ": frames later than 1.5 frames", {double(dropped), 0, 0},
           QByteArray("of " + QByteArray::number(qsizetype(intervals.size())) + " frames")
               .constData());
+    frames_.clear();
+    renders_.clear();
+}
+
+void ChannelBench::scrollMembers() {
+    auto* list =
+        window_->contentItem()->findChild<QQuickItem*>(QStringLiteral("member-list-scroll"));
+    if (!list) {
+        std::fputs("bench-channel: no member list\n", stderr);
+        return finish();
+    }
+    // From the top to the end, one step a frame, as a fast flick would.
+    list->setProperty("contentY", 0);
+    auto* step = new QMetaObject::Connection;
+    *step = connect(
+        window_, &QQuickWindow::frameSwapped, this,
+        [this, list, step] {
+            const double end = list->property("contentHeight").toDouble() - list->height();
+            const double next =
+                std::min(end, list->property("contentY").toDouble() + scrollPerFrame);
+            if (list->property("contentY").toDouble() >= end) {
+                disconnect(*step);
+                delete step;
+                std::printf("# the member list scrolled through %d members, %.0f px\n", memberCount,
+                            end);
+                printFrames("member list of 2,000 scrolled 120 px a frame");
+                return finish();
+            }
+            list->setProperty("contentY", next);
+        },
+        Qt::QueuedConnection);
+    frames_.clear();
+    renders_.clear();
+    window_->update();
+}
+
+void ChannelBench::finish() {
     const bool atEnd = showsItem(window_->contentItem(), "message-item", "messageId",
                                  client_.workspace.messages(longChannel)->last().id);
     std::printf("# the list %s the newest message after the burst\n",

@@ -40,6 +40,11 @@ private:
     // Opens each from the lobby, timing it to the frame that shows its end.
     void measureEach(QStringList channels, Step then);
     void burst();
+    void printOpenings();
+    // Frame figures of what was recorded since the last call.
+    void printFrames(const QByteArray& what);
+    // The member list of the community's 2,000 members scrolled from top to end.
+    void scrollMembers();
     void finish();
     void open(const QString& channelId);
 
