@@ -46,6 +46,16 @@ ListView {
     }
     function followEnd() {
         const from = contentY;
+        // Already on the way: aim at the end as the list now estimates it,
+        // without laying out the end and coming back for every message
+        // of a burst; the end is laid out when the scroll arrives.
+        if (endScroll.running) {
+            endScroll.stop();
+            endScroll.from = from;
+            endScroll.to = Math.max(originY - topMargin, originY + contentHeight + bottomMargin - height);
+            endScroll.restart();
+            return;
+        }
         toEnd();
         const to = contentY;
         if (Math.abs(to - from) < 1) return;
