@@ -9,11 +9,14 @@ namespace tavro::ui {
 ShellRoute chooseShellPage(const QString& path) {
     if (path == QLatin1String("/")) return {};
     if (auto p = matchPath(QStringLiteral("/channels/:communityId/:channelId"), path))
-        return {ShellPage::Channel, p->value("communityId").toString(),
-                p->value("channelId").toString()};
+        return {ShellPage::Channel,
+                p->value("communityId").toString(),
+                p->value("channelId").toString(),
+                {},
+                {}};
     if (auto p = matchPath(QStringLiteral("/dms/:userId"), path))
-        return {ShellPage::DirectMessages, {}, {}, p->value("userId").toString()};
-    if (path == QLatin1String("/discovery")) return {ShellPage::Discovery};
+        return {ShellPage::DirectMessages, {}, {}, p->value("userId").toString(), {}};
+    if (path == QLatin1String("/discovery")) return {ShellPage::Discovery, {}, {}, {}, {}};
     return {ShellPage::Home, {}, {}, {}, QStringLiteral("/")};
 }
 
