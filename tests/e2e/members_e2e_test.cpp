@@ -5,11 +5,10 @@
 #include "net/api/api_call.h"
 #include "net/api/api_client.h"
 #include "net/api/service_api.h"
-#include "net/gateway/gateway_client.h"
 #include "net/secrets/secret_store.h"
-#include "net/time/qt_timer_source.h"
 #include "server_process.h"
 #include "state/workspace_store.h"
+#include "store_client.h"
 #include "test_account.h"
 #include "ui/client.h"
 #include "ui_client.h"
@@ -22,35 +21,11 @@ using namespace tavro;
 
 namespace {
 
-// The member's client, without a window: its workspace store on the gateway.
-struct MemberClient {
-    net::MemorySecretStore secrets;
-    net::ApiClient client;
-    net::ServiceApi api{client};
-    net::QtTimerSource timers;
-    net::GatewayClient gateway;
-    QString userId;
-    state::WorkspaceStore store;
-    net::GatewayClient::Unsubscribe unsubscribe;
-
-    MemberClient(const e2e::ServerProcess& server, const e2e::TestAccount& account)
-        : secrets(account.token)
-        , client(server.origin(), secrets)
-        , gateway(server.gatewayUrl(), timers)
-        , userId(account.user.id)
-        , store(api, gateway, timers, [this] { return userId; }) {
-        unsubscribe = gateway.on([this](const net::GatewayMessage& m) { store.handleWSEvent(m); });
-        gateway.connect(account.token);
-    }
-    ~MemberClient() {
-        unsubscribe();
-        gateway.disconnect();
-    }
-    bool knows(const QString& communityId) const {
-        return std::any_of(store.communities().cbegin(), store.communities().cend(),
-                           [&](const auto& c) { return c.id == communityId; });
-    }
-};
+bool knows(const e2e::StoreClient& member, const QString& communityId) {
+    const auto& communities = member.store.communities();
+    return std::any_of(communities.cbegin(), communities.cend(),
+                       [&](const auto& c) { return c.id == communityId; });
+}
 
 QStringList rowNames(const e2e::UiClient& ui) {
     QStringList names;
@@ -81,12 +56,11 @@ private slots:
             net::testing::finished(api.createCommunity("Ink Lab", QString(), true, QString()));
         QVERIFY2(made.ok, qPrintable(made.error));
         const QString inkLab = made.object().value("community").toObject().value("id").toString();
-        MemberClient member(server, jonas);
-        QVERIFY(QTest::qWaitFor(
-            [&] { return member.gateway.state() == net::GatewayClient::State::Open; }, 10000));
+        e2e::StoreClient member(server, jonas);
+        QVERIFY(member.awaitOpen());
         const auto joined = net::testing::finished(member.store.joinCommunity(inkLab));
         QVERIFY2(joined.ok, qPrintable(joined.error));
-        QVERIFY(member.knows(inkLab));
+        QVERIFY(knows(member, inkLab));
         QSignalSpy removed(&member.store, &state::WorkspaceStore::removedFromCommunity);
 
         try {
@@ -121,7 +95,7 @@ private slots:
         }
 
         // Jonas's client drops the community it was removed from.
-        QVERIFY(QTest::qWaitFor([&] { return !member.knows(inkLab); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !knows(member, inkLab); }, 10000));
         QCOMPARE(removed.count(), 1);
         QVERIFY(std::none_of(member.store.channels().cbegin(), member.store.channels().cend(),
                              [&](const auto& c) { return c.communityId == inkLab; }));
