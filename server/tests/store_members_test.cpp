@@ -53,7 +53,8 @@ TEST_P(StoreMembersTest, PagesWalkEveryMemberOnceInJoinOrder) {
     auto whole = store().membersOf({c});
     EXPECT_EQ(pairs(walked), pairs(whole));
     for (const auto& m : walked)
-        if (m.userId == joined[3].id) EXPECT_EQ(m.roles, (std::vector<std::string>{"mod", "admin"}));
+        if (m.userId == joined[3].id)
+            EXPECT_EQ(m.roles, (std::vector<std::string>{"mod", "admin"}));
     // Another community's members never show.
     Id other = community(owner.id).community.id;
     join(other, 2, [](int) -> std::int64_t { return 5; });
