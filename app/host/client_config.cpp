@@ -10,6 +10,7 @@ ClientConfig ClientConfig::compiledIn() {
     return {QUrl(QStringLiteral(TAVRO_SERVICE_ORIGIN)),
             QUrl(QStringLiteral(TAVRO_GATEWAY_URL)),
             QUrl(QStringLiteral(TAVRO_MEDIA_ORIGIN)),
+            {},
             {}};
 }
 

@@ -17,6 +17,9 @@ struct ClientConfig {
     QUrl mediaOrigin;
     // A tavro:// link the program was started with, if any.
     QString startLink;
+    // An INI file for the client's own settings (the blocked users); empty:
+    // the program's usual settings.
+    QString settingsFile;
 
     static ClientConfig compiledIn();
 };

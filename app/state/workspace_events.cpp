@@ -116,7 +116,7 @@ void WorkspaceStore::onPresenceUpdate(const QJsonObject& d) {
     const QString userId = json::id(d, "userId");
     if (userId.isEmpty()) return;
     presence_.insert(userId, net::presenceStatusFromText(json::text(d, "status")));
-    emit presenceChanged();
+    emit presenceChanged(userId);
 }
 
 void WorkspaceStore::onTypingStart(const QJsonObject& d) {
@@ -176,7 +176,16 @@ void WorkspaceStore::fetchOwnJoin(const QString& communityId) {
 }
 
 void WorkspaceStore::onMemberLeave(const QJsonObject& d) {
-    removeMember(json::id(d, "communityId"), json::id(d, "userId"));
+    const QString communityId = json::id(d, "communityId");
+    const QString userId = json::id(d, "userId");
+    const bool self = !userId.isEmpty() && signedInUserId_ && userId == signedInUserId_();
+    const bool listed = std::any_of(communities_.cbegin(), communities_.cend(),
+                                    [&](const auto& c) { return c.id == communityId; });
+    if (!self || !listed) return removeMember(communityId, userId);
+    // Kicked, banned or gone from another device: the server no longer serves
+    // the community, so it goes as on the user's own leave.
+    dropCommunity(communityId);
+    emit removedFromCommunity(communityId);
 }
 
 void WorkspaceStore::onCommunityUpdate(const QJsonObject& d) {

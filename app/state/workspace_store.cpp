@@ -81,7 +81,7 @@ void WorkspaceStore::setReady(net::ReadySnapshot snapshot) {
     emit membersChanged();
     emit dmConvsChanged();
     emit voiceStatesChanged();
-    emit presenceChanged();
+    emit presenceChanged(QString());
 
     // Whatever happened while the gateway was away is missing from the
     // cached histories: each is fetched again and merged when next opened.
@@ -322,20 +322,22 @@ ApiCall* WorkspaceStore::leaveCommunity(const QString& communityId) {
     ApiCall* outcome = newOutcome();
     api_.leaveCommunity(communityId)
         ->then(this, [this, communityId, outcome](const ApiResult& result) {
-            if (result.ok) {
-                auto ofCommunity = [&](const auto& r) { return r.communityId == communityId; };
-                communities_.removeIf([&](const auto& c) { return c.id == communityId; });
-                channels_.removeIf(ofCommunity);
-                categories_.removeIf(ofCommunity);
-                members_.removeIf(ofCommunity);
-                emit communitiesChanged();
-                emit channelsChanged();
-                emit categoriesChanged();
-                emit membersChanged();
-            }
+            if (result.ok) dropCommunity(communityId);
             outcome->finish(result);
         });
     return outcome;
+}
+
+void WorkspaceStore::dropCommunity(const QString& communityId) {
+    auto ofCommunity = [&](const auto& r) { return r.communityId == communityId; };
+    communities_.removeIf([&](const auto& c) { return c.id == communityId; });
+    channels_.removeIf(ofCommunity);
+    categories_.removeIf(ofCommunity);
+    members_.removeIf(ofCommunity);
+    emit communitiesChanged();
+    emit channelsChanged();
+    emit categoriesChanged();
+    emit membersChanged();
 }
 
 void WorkspaceStore::sendTyping(const QString& channelId) {

@@ -131,7 +131,12 @@ signals:
     void membersChanged();
     void dmConvsChanged();
     void voiceStatesChanged();
-    void presenceChanged();
+    // userId: the one user whose entry changed; empty when the whole map was
+    // replaced (READY).
+    void presenceChanged(const QString& userId);
+    // The server removed the signed-in user from a community (kicked, banned,
+    // or a leave from another device): the community and its lists are gone.
+    void removedFromCommunity(const QString& communityId);
     void typingChanged(const QString& channelId);
     // A READY came while histories were cached: open views fetch theirs again.
     void resynced();
@@ -170,6 +175,9 @@ private:
     // with fetched lists, adding the community when it is not listed.
     void adoptCommunity(const net::Community& community, QList<net::Channel> channels,
                         QList<net::Category> categories, const QList<net::Member>* members);
+
+    // Removes a community and every channel, category and member of it.
+    void dropCommunity(const QString& communityId);
 
     net::ApiCall* newOutcome();
 

@@ -4,7 +4,8 @@
 // store, the service and gateway clients, the session and workspace stores,
 // the router (at the route of the start link, if any), the desktop
 // notifications, the message alerts, the links in message text, the
-// top-level view's logic, the helpers views call and the voice services
+// top-level view's logic, the helpers views call (the blocked users among
+// them) and the voice services
 // (LiveKit's core is loaded only by the first join).
 #include "host/client_config.h"
 #include "net/api/api_client.h"
@@ -17,6 +18,7 @@
 #include "ui/alerts/message_alerts.h"
 #include "ui/desktop/desktop_notifier.h"
 #include "ui/links/links.h"
+#include "ui/members/blocked_users.h"
 #include "ui/remote_images.h"
 #include "ui/root_view_model.h"
 #include "ui/router.h"
@@ -58,6 +60,7 @@ public:
     RootViewModel root;
     ViewRules rules;
     RemoteImages images;
+    BlockedUsers blocked;
     voice::livekit::LiveKitMediaClient mediaCore;
     voice::TimerFrameClock frames;
     voice::VoiceServices voice;

@@ -10,7 +10,10 @@
 #include "ui/channel/channel_view_model.h"
 #include "ui/client.h"
 #include "ui/dm/dm_view_model.h"
+#include "ui/members/blocked_list_model.h"
+#include "ui/members/member_list_view_model.h"
 #include "ui/picture_provider.h"
+#include "ui/reports/report_dialog_model.h"
 #include "ui/router.h"
 #include "ui/shell/channel_sidebar_model.h"
 #include "ui/shell/dm_sidebar_model.h"
@@ -61,6 +64,7 @@ void registerQmlModule(Client& client) {
     registerSingleton("Rules", &client.rules);
     registerSingleton("Images", &client.images);
     registerSingleton("Links", &client.links);
+    registerSingleton("Blocked", &client.blocked);
     static auto* formChecks = new FormChecks; // lives as long as the process
     registerSingleton("FormChecks", formChecks);
     qmlRegisterType<AuthScreenModel>(moduleUri, 1, 0, "AuthScreenModel");
@@ -70,6 +74,9 @@ void registerQmlModule(Client& client) {
     qmlRegisterType<DmSidebarModel>(moduleUri, 1, 0, "DmSidebarModel");
     qmlRegisterType<ChannelViewModel>(moduleUri, 1, 0, "ChannelViewModel");
     qmlRegisterType<DmViewModel>(moduleUri, 1, 0, "DmViewModel");
+    qmlRegisterType<MemberListViewModel>(moduleUri, 1, 0, "MemberListViewModel");
+    qmlRegisterType<BlockedListModel>(moduleUri, 1, 0, "BlockedListModel");
+    qmlRegisterType<ReportDialogModel>(moduleUri, 1, 0, "ReportDialogModel");
     qmlRegisterUncreatableType<ComposerModel>(moduleUri, 1, 0, "ComposerModel",
                                               QStringLiteral("a view model owns its composer"));
     qmlRegisterUncreatableMetaObject(TopLevel::staticMetaObject, moduleUri, 1, 0, "TopLevel",
@@ -103,12 +110,12 @@ Client::Client(const host::ClientConfig& config, host::HostApp& host,
           [this](const net::GatewayMessage& m) { workspace.handleWSEvent(m); })
     , rules(*timers)
     , images(config.serviceOrigin)
-    , voice(
-          {&mediaCore, &session, &workspace,
-           [this](const QString& room, const QString& name) { return api.mediaToken(room, name); },
-           [this](const net::GatewayMessage& m) { gateway.send(m); },
-           [this](const QString& location) { router.push(location); }, config.mediaOrigin,
-           &frames}) {
+    , blocked(config.settingsFile)
+    , voice({&mediaCore, &session, &workspace,
+             [this](const QString& room, const QString& name) { return api.mediaToken(room, name); },
+             [this](const net::GatewayMessage& m) { gateway.send(m); },
+             [this](const QString& location) { router.push(location); }, config.mediaOrigin,
+             &frames}) {
     // The next account on this computer must not be served this one's
     // histories; the lists wait for the next READY.
     connect(&session, &state::SessionStore::userChanged, this, [this] {

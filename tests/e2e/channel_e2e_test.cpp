@@ -12,6 +12,7 @@
 #include "net/secrets/secret_store.h"
 #include "net/time/qt_timer_source.h"
 #include "server_process.h"
+#include "store_client.h"
 #include "test_account.h"
 #include "ui/client.h"
 #include "ui_client.h"
@@ -24,24 +25,10 @@ using net::testing::finished;
 
 namespace {
 
-// Jonas: his requests and his gateway connection.
-struct Peer {
-    net::MemorySecretStore secrets;
-    net::ApiClient client;
-    net::ServiceApi api{client};
-    net::QtTimerSource timers;
-    net::GatewayClient gateway;
-    Peer(const e2e::ServerProcess& server, const e2e::TestAccount& account)
-        : secrets(account.token)
-        , client(server.origin(), secrets)
-        , gateway(server.gatewayUrl(), timers) {
-        gateway.connect(account.token);
-    }
-    QString post(const QString& channel, const QString& text) {
-        const auto sent = finished(api.sendMessage(channel, text, {}));
-        return sent.object().value("id").toString();
-    }
-};
+// What Jonas posts: the new message's id.
+QString post(e2e::StoreClient& peer, const QString& channel, const QString& text) {
+    return finished(peer.api.sendMessage(channel, text, {})).object().value("id").toString();
+}
 
 QString idOf(const net::ApiResult& r, const char* field = "id") {
     return r.object().value(field).toString();
@@ -100,19 +87,19 @@ private slots:
         general =
             made.object().value("channels").toArray().first().toObject().value("id").toString();
         QVERIFY(!general.isEmpty());
-        Peer joiner(*server, jonas);
+        e2e::StoreClient joiner(*server, jonas);
         QVERIFY(finished(joiner.api.joinCommunity(community)).ok);
     }
 
     void a_conversation_in_both_directions() {
-        Peer peer(*server, jonas);
+        e2e::StoreClient peer(*server, jonas);
         try {
             e2e::UiClient ui(*server, maya);
             ui.await("compose-input");
             QVERIFY(QTest::qWaitFor(
                 [&] { return peer.gateway.state() == net::GatewayClient::State::Open; }, 10000));
 
-            const QString hello = peer.post(general, "Morning all! New palette on the board.");
+            const QString hello = post(peer, general, "Morning all! New palette on the board.");
             QCOMPARE(child(ui, messageItem(ui, hello), "msg-author")->property("text").toString(),
                      QString("JONAS"));
 
@@ -169,7 +156,7 @@ private slots:
 
             // Her gateway goes down; Jonas writes; it comes back.
             ui.client().gateway.disconnect();
-            const QString missed = peer.post(general, "Did you see the pinned link?");
+            const QString missed = post(peer, general, "Did you see the pinned link?");
             ui.client().gateway.connect(maya.token);
             messageItem(ui, missed);
         } catch (const e2e::UiFailure& failure) {
@@ -178,7 +165,7 @@ private slots:
     }
 
     void a_long_channel_scrolls_back_without_gaps() {
-        Peer peer(*server, jonas);
+        e2e::StoreClient peer(*server, jonas);
         const auto made = finished(peer.api.createCommunity("Archive", {}, true, {}));
         const QString channel =
             made.object().value("channels").toArray().first().toObject().value("id").toString();

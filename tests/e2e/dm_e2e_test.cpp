@@ -10,6 +10,7 @@
 #include "net/time/qt_timer_source.h"
 #include "server_process.h"
 #include "state/workspace_store.h"
+#include "store_client.h"
 #include "test_account.h"
 #include "ui/client.h"
 #include "ui/shell/dm_sidebar_rows.h"
@@ -23,37 +24,13 @@ using net::testing::finished;
 
 namespace {
 
-// Jonas as the client builds him, without a window.
-struct StoreClient {
-    net::MemorySecretStore secrets;
-    net::ApiClient client;
-    net::ServiceApi api{client};
-    net::QtTimerSource timers;
-    net::GatewayClient gateway;
-    e2e::TestAccount account;
-    state::WorkspaceStore store;
-    net::GatewayClient::Unsubscribe unsubscribe;
-    StoreClient(const e2e::ServerProcess& server, e2e::TestAccount signedIn)
-        : secrets(signedIn.token)
-        , client(server.origin(), secrets)
-        , gateway(server.gatewayUrl(), timers)
-        , account(std::move(signedIn))
-        , store(api, gateway, timers, [this] { return account.user.id; }) {
-        unsubscribe = gateway.on([this](const net::GatewayMessage& m) { store.handleWSEvent(m); });
-        gateway.connect(account.token);
-    }
-    ~StoreClient() {
-        unsubscribe();
-        gateway.disconnect();
-    }
-    // His sidebar's row for a peer: "kind|preview".
-    QString sidebarRow(const QString& peerId) const {
-        for (const auto& row :
-             ui::dmSidebarRows(store.dmConvs(), store.members(), account.user.id, store.presence()))
-            if (row.userId == peerId) return row.kind + "|" + row.preview;
-        return {};
-    }
-};
+// His sidebar's row for a peer: "kind|preview".
+QString sidebarRow(const e2e::StoreClient& c, const QString& peerId) {
+    for (const auto& row : ui::dmSidebarRows(c.store.dmConvs(), c.store.members(),
+                                             c.account.user.id, c.store.presence()))
+        if (row.userId == peerId) return row.kind + "|" + row.preview;
+    return {};
+}
 
 } // namespace
 
@@ -74,7 +51,7 @@ private slots:
             finished(net::ServiceApi(mayaClient).createCommunity("Ink Lab", {}, true, {}));
         const QString community =
             made.object().value("community").toObject().value("id").toString();
-        StoreClient jonas(server, jonasAccount);
+        e2e::StoreClient jonas(server, jonasAccount);
         QVERIFY(finished(jonas.store.joinCommunity(community)).ok);
         const QString jonasId = jonasAccount.user.id;
 
@@ -92,7 +69,7 @@ private slots:
             QTest::keyClick(&ui.view(), Qt::Key_Return);
             ui.awaitWith("msg-content", "text", "hello jonas");
             QVERIFY(QTest::qWaitFor(
-                [&] { return jonas.sidebarRow(maya.user.id) == "conversation|hello jonas"; },
+                [&] { return sidebarRow(jonas, maya.user.id) == "conversation|hello jonas"; },
                 10000));
             ui.awaitWith("dm-preview", "text", "hello jonas");
 

@@ -49,7 +49,8 @@ QList<QQuickItem*> UiClient::all(const QString& name, QQuickItem* from) const {
         for (QQuickItem* child : item->childItems())
             walk(child);
     };
-    if (QQuickItem* root = from ? from : view_->rootObject()) walk(root);
+    // The window's content holds the views and the popups over them.
+    if (QQuickItem* root = from ? from : view_->contentItem()) walk(root);
     return found;
 }
 
@@ -84,9 +85,27 @@ void UiClient::awaitLocation(const QString& location, int ms) const {
                             .toStdString());
 }
 
-void UiClient::click(QQuickItem* item) const {
+void UiClient::click(QQuickItem* item, Qt::MouseButton button) const {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(view_.get(), Qt::LeftButton, {}, centre.toPoint());
+    QTest::mouseClick(view_.get(), button, {}, centre.toPoint());
+}
+
+QQuickItem* UiClient::awaitStill(const QString& name, int ms) const {
+    QQuickItem* item = nullptr;
+    QPointF last(-1, -1);
+    const bool still = QTest::qWaitFor(
+        [&] {
+            item = all(name).value(0);
+            if (!item) return false;
+            const QPointF place = item->mapToScene(QPointF());
+            const bool same = place == last;
+            last = place;
+            QTest::qWait(20);
+            return same;
+        },
+        ms);
+    if (!still) throw UiFailure(("no settled item " + name).toStdString());
+    return item;
 }
 
 } // namespace tavro::e2e

@@ -39,7 +39,7 @@ public:
     QQuickView& view() const { return *view_; }
 
     // The visible items of that name under `from` (the whole window without
-    // it), in the order the visual tree holds them.
+    // it, popups included), in the order the visual tree holds them.
     QList<QQuickItem*> all(const QString& name, QQuickItem* from = nullptr) const;
     // The first visible one, waiting up to `ms` for it; throws without one.
     QQuickItem* await(const QString& name, int ms = 15000) const;
@@ -48,7 +48,10 @@ public:
                           int ms = 15000) const;
     // Waits until the router shows this location.
     void awaitLocation(const QString& location, int ms = 15000) const;
-    void click(QQuickItem* item) const;
+    // The first visible one once it stands still (a popup laid out and done
+    // sliding in).
+    QQuickItem* awaitStill(const QString& name, int ms = 15000) const;
+    void click(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton) const;
 
 private:
     host::HostApp host_{host::HostApp::Services{}};

@@ -11,6 +11,7 @@
 #include "net/time/qt_timer_source.h"
 #include "server_process.h"
 #include "state/workspace_store.h"
+#include "store_client.h"
 #include "test_account.h"
 
 #include <QTest>
@@ -20,36 +21,7 @@ using namespace tavro;
 
 namespace {
 
-// One client as the application wires it, signed in as an account.
-struct Client {
-    net::MemorySecretStore secrets;
-    net::ApiClient client;
-    net::ServiceApi api{client};
-    net::QtTimerSource timers;
-    net::GatewayClient gateway;
-    e2e::TestAccount account;
-    state::WorkspaceStore store;
-    net::GatewayClient::Unsubscribe unsubscribe;
-
-    Client(const e2e::ServerProcess& server, e2e::TestAccount signedIn)
-        : secrets(signedIn.token)
-        , client(server.origin(), secrets)
-        , gateway(server.gatewayUrl(), timers)
-        , account(std::move(signedIn))
-        , store(api, gateway, timers, [this] { return account.user.id; }) {
-        unsubscribe = gateway.on([this](const net::GatewayMessage& m) { store.handleWSEvent(m); });
-        gateway.connect(account.token);
-    }
-    ~Client() {
-        unsubscribe();
-        gateway.disconnect();
-    }
-    const QList<net::Message>& history(const QString& channelId) const {
-        static const QList<net::Message> none;
-        const auto* list = store.messages(channelId);
-        return list ? *list : none;
-    }
-};
+using Client = e2e::StoreClient;
 
 // Maya and Jonas, verified and signed in; false (with the step that failed
 // logged) when either could not be made.

@@ -20,7 +20,6 @@ void CacheListModel::aboutToChange(const QString& key, ListChange change) {
         beginResetModel();
         break;
     case ListChange::Insert:
-        if (change.index == 0 && rows_ > 0) emit prepending(change.count);
         beginInsertRows({}, change.index, change.index + change.count - 1);
         break;
     case ListChange::Remove:

@@ -27,9 +27,6 @@ public:
 signals:
     void loadedChanged();
     void countChanged();
-    // Rows are about to be inserted at the top (an older page), not at the
-    // end: views that follow the end keep their place instead.
-    void prepending(int count);
 
 protected:
     QString key() const { return key_; }

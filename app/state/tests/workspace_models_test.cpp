@@ -1,4 +1,5 @@
 #include "api_test_support.h"
+#include "state/models/community_member_model.h"
 #include "state/models/conversation_model.h"
 #include "state/models/workspace_models.h"
 #include "workspace_fixture.h"
@@ -126,6 +127,39 @@ private slots:
         QCOMPARE(channels.rowCount(), 2);
         QCOMPARE(channels.data(channels.index(0), channels.roleNames().key("id")).toString(),
                  QString("ch2"));
+    }
+
+    void member_model_changes_one_row_for_a_presence_update() {
+        CommunityMemberModel members(&f->store);
+        QAbstractItemModelTester tester(&members,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(members.rowCount(), 0); // no community, no rows
+        members.setFilter("c1");
+        QCOMPARE(members.rowCount(), 2);
+        const auto status = [&](int row) {
+            return members.data(members.index(row), CommunityMemberModel::StatusRole).toString() +
+                   (members.data(members.index(row), CommunityMemberModel::OnlineRole).toBool()
+                        ? "+"
+                        : "-") +
+                   members.data(members.index(row), CommunityMemberModel::SectionRole).toString();
+        };
+        // u1's last listing (in c2) says dnd: not online.
+        QCOMPARE(status(0), QString("dnd-offline"));
+        QCOMPARE(status(1), QString("idle+online")); // idle counts as online
+
+        QSignalSpy changed(&members, &QAbstractItemModel::dataChanged);
+        ModelLog log(&members);
+        apply("PRESENCE_UPDATE", "{'userId':'u2','status':'dnd'}");
+        apply("PRESENCE_UPDATE", "{'userId':'u7','status':'online'}"); // not a member here
+        QCOMPARE(log.entries, QStringList{"~1"});
+        QCOMPARE(changed.first().at(2).value<QList<int>>(), CommunityMemberModel::presenceRoles());
+        QCOMPARE(status(1), QString("dnd-offline"));
+
+        // READY: every row's presence at once, in one call.
+        apply("READY", WorkspaceFixture::readyPayload());
+        QCOMPARE(log.entries, (QStringList{"~1", "~0"}));
+        QCOMPARE(members.data(members.index(0), members.roleNames().key("displayName")),
+                 QVariant(QString()));
     }
 };
 

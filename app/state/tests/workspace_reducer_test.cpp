@@ -156,12 +156,19 @@ private slots:
                            "[],'user':{'id':'u2'}}}"}
             << "members"
             << "c1/u1,c2/u1,c1/u2";
-        QTest::newRow("member leave of the signed-in user keeps the community")
-            << QStringList{"MEMBER_LEAVE {'communityId':'c2','userId':'u1'}"} << "communities"
-            << "c1=Ink Lab,c2=Retro";
+        // Kicked or banned: the server no longer serves the community.
+        QTest::newRow("member leave of the signed-in user drops the community")
+            << QStringList{"MEMBER_LEAVE {'communityId':'c1','userId':'u1'}"} << "communities"
+            << "c2=Retro";
+        QTest::newRow("member leave of the signed-in user drops its channels")
+            << QStringList{"MEMBER_LEAVE {'communityId':'c1','userId':'u1'}"} << "channels"
+            << "ch3";
+        QTest::newRow("member leave of the signed-in user drops its members")
+            << QStringList{"MEMBER_LEAVE {'communityId':'c1','userId':'u1'}"} << "members"
+            << "c2/u1";
         QTest::newRow("member leave")
-            << QStringList{"MEMBER_LEAVE {'communityId':'c2','userId':'u1'}"} << "members"
-            << "c1/u1,c1/u2[mod]";
+            << QStringList{"MEMBER_LEAVE {'communityId':'c1','userId':'u2'}"} << "members"
+            << "c1/u1,c2/u1";
         QTest::newRow("community update in place; unknown ignored")
             << QStringList{"COMMUNITY_UPDATE {'id':'c1','name':'Ink Lab 2'}",
                            "COMMUNITY_UPDATE {'id':'c7','name':'x'}"}
@@ -200,6 +207,16 @@ private slots:
             f->store.handleWSEvent(frame(e.left(space), e.mid(space + 1)));
         }
         QTEST(dumpField(f->store, field), "expected");
+    }
+
+    void only_the_signed_in_users_own_leave_is_announced() {
+        QSignalSpy removed(&f->store, &WorkspaceStore::removedFromCommunity);
+        f->store.handleWSEvent(frame("MEMBER_LEAVE", "{'communityId':'c1','userId':'u2'}"));
+        f->store.handleWSEvent(frame("MEMBER_LEAVE", "{'communityId':'c9','userId':'u1'}"));
+        QCOMPARE(removed.count(), 0); // someone else; a community not listed
+        f->store.handleWSEvent(frame("MEMBER_LEAVE", "{'communityId':'c2','userId':'u1'}"));
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.first().first().toString(), QString("c2"));
     }
 
     void history_is_fetched_once_and_again_after_a_failure() {

@@ -1,6 +1,7 @@
 import QtQuick
 import Tavro
 import "../theme"
+import "../reports"
 
 // `ChannelView`, class `chat-area`: the channel's header, its messages (the
 // welcome block while it has none), who is typing and the composer. The
@@ -31,6 +32,8 @@ Rectangle {
                 channelView.model.closeStrip();
         }
     }
+
+    ReportDialog { id: report }
 
     Text {
         objectName: "channel-not-found"
@@ -67,6 +70,7 @@ Rectangle {
             delegate: MessageItem {
                 view: channelView.model
                 onStripOpenChanged: if (stripOpen) channelView.stripRow = row
+                onReportWanted: report.openFor("message", messageId, model.authorName)
             }
         }
 

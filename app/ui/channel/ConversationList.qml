@@ -14,11 +14,6 @@ ListView {
     property bool loadingOlder: false
     signal olderWanted()
 
-    // Set while the next change of count must not move the view, or must
-    // jump to the end at once (a new conversation).
-    property bool keepPlace: false
-    property bool jumpOnCount: false
-
     topMargin: 16
     bottomMargin: 8
     clip: true
@@ -68,27 +63,17 @@ ListView {
         onFinished: list.toEnd() // rows made on the way may differ from the guess
     }
 
+    // A new conversation opens at its end; messages added at the end or
+    // taken away move the view to the end; an older page added at the top
+    // leaves it where it is.
     Connections {
         target: list.model
         ignoreUnknownSignals: true
-        function onModelReset() {
-            list.jumpOnCount = true;
-            Qt.callLater(list.jumpToEnd); // also when the count stays the same
+        function onModelReset() { Qt.callLater(list.jumpToEnd); }
+        function onRowsInserted(parent, first, last) {
+            if (first > 0 || last + 1 === list.model.rowCount()) Qt.callLater(list.followEnd);
         }
-        function onPrepending(count) { list.keepPlace = true; }
-    }
-    onCountChanged: {
-        if (jumpOnCount) {
-            // Before the first frame of the new rows: they open at the end.
-            jumpOnCount = false;
-            jumpToEnd();
-            return;
-        }
-        if (keepPlace) {
-            keepPlace = false;
-            return;
-        }
-        Qt.callLater(followEnd);
+        function onRowsRemoved() { Qt.callLater(list.followEnd); }
     }
     onContentYChanged: {
         if (hasOlder && !loadingOlder && count > 0 && contentY - originY < 300 && !endScroll.running)

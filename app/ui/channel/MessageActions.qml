@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import "../theme"
 
 // class `msg-actions`: the bar over a message row under the pointer: react,
-// reply and, on the user's own messages, edit and delete.
+// reply and, on the user's own messages, edit and delete; on others',
+// report.
 Item {
     id: actions
     objectName: "msg-actions"
@@ -12,6 +13,7 @@ Item {
     signal reply()
     signal edit()
     signal remove()
+    signal report()
 
     implicitWidth: bar.width
     implicitHeight: bar.height
@@ -39,6 +41,7 @@ Item {
             ActionButton { glyph: "↩"; tip: "Reply"; emoji: false; onClicked: actions.reply() }
             ActionButton { visible: actions.own; glyph: "✏️"; tip: "Edit"; onClicked: actions.edit() }
             ActionButton { visible: actions.own; glyph: "🗑️"; tip: "Delete"; onClicked: actions.remove() }
+            ActionButton { visible: !actions.own; glyph: "🚨"; tip: "Report"; onClicked: actions.report() }
         }
     }
 

@@ -19,6 +19,8 @@ Item {
     readonly property bool stripOpen: view.stripMessageId === messageId
     readonly property bool hovered: hover.hovered
     readonly property Item row: row
+    // "Report" on someone else's message: the view opens the report dialog.
+    signal reportWanted()
 
     width: ListView.view ? ListView.view.width : implicitWidth
     implicitHeight: replyRef.height + row.height + Theme.msgGap
@@ -219,6 +221,7 @@ Item {
                 onReply: messageItem.view.replyTo(messageItem.messageId)
                 onEdit: messageItem.view.startEdit(messageItem.messageId)
                 onRemove: messageItem.view.deleteMessage(messageItem.messageId)
+                onReport: messageItem.reportWanted()
             }
         }
     }

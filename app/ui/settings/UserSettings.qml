@@ -4,7 +4,8 @@ import Tavro
 import "../theme"
 
 // class `settings-overlay`: the user's settings over the whole window,
-// closed only by its "✕". Holds the account section and the way out.
+// closed only by its "✕". Holds the account section, the blocked users and
+// the way out.
 Rectangle {
     id: overlay
     objectName: "settings-overlay"
@@ -110,6 +111,8 @@ Rectangle {
                        ? Qt.formatDate(overlay.user.createdAt, "d MMMM yyyy") : "—"
                 last: true
             }
+            Item { width: 1; height: 36 }
+            BlockedUsersSection {}
             Item { width: 1; height: 24 }
             Btn {
                 objectName: "settings-logout"

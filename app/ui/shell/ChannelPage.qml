@@ -2,6 +2,7 @@ import QtQuick
 import Tavro
 import "../theme"
 import "../channel"
+import "../members"
 
 // The channel page: the community's sidebar, the main column with the
 // channel view (or the voice stage of a voice channel), and the member list.
@@ -12,12 +13,11 @@ Item {
     required property ShellModel shell
     property bool channelDrawer: false
     property bool memberDrawer: false
-    // The member list's slot stays empty until the member list exists.
-    readonly property bool hasMemberList: false
-    readonly property bool showMemberList: hasMemberList && !shell.voiceChannel
+    readonly property bool showMemberList: !shell.voiceChannel
 
     function openChannelDrawer() { memberDrawer = false; channelDrawer = true; }
-    function openMemberDrawer() { channelDrawer = false; memberDrawer = true; }
+    // A collapsed list opens expanded.
+    function openMemberDrawer() { memberList.expand(); channelDrawer = false; memberDrawer = true; }
     function closeDrawers() { channelDrawer = false; memberDrawer = false; }
 
     Item {
@@ -70,8 +70,17 @@ Item {
         rightEdge: true
         open: page.memberDrawer
         visible: page.showMemberList
-        wideWidth: Theme.memW
+        drawer: !memberList.collapsed
+        wideWidth: memberList.collapsed ? 48 : Theme.memW
         maxDrawerWidth: 280
+        MemberList {
+            id: memberList
+            anchors.fill: parent
+            communityId: page.shell.communityId
+            open: page.memberDrawer
+            // Collapsed, it is no drawer: the drawer closes with it.
+            onCollapsedChanged: if (collapsed) page.memberDrawer = false
+        }
     }
 
     Component {

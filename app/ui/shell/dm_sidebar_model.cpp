@@ -8,9 +8,9 @@ DmSidebarModel::DmSidebarModel(QObject* parent)
 void DmSidebarModel::attach() {
     auto* store = workspace();
     for (auto signal :
-         {&state::WorkspaceStore::dmConvsChanged, &state::WorkspaceStore::membersChanged,
-          &state::WorkspaceStore::presenceChanged})
+         {&state::WorkspaceStore::dmConvsChanged, &state::WorkspaceStore::membersChanged})
         follow(store, signal, [this] { refresh(); });
+    follow(store, &state::WorkspaceStore::presenceChanged, [this] { refresh(); });
     follow(session(), &state::SessionStore::userChanged, [this] { refresh(); });
     refresh();
 }

@@ -39,6 +39,11 @@ void ShellModel::attach() {
     follow(store, &state::WorkspaceStore::communitiesChanged, [this] { update(); });
     follow(store, &state::WorkspaceStore::channelsChanged, [this] { update(); });
     follow(store, &state::WorkspaceStore::dmConvsChanged, [this] { emit changed(); });
+    // A community the server dropped the user from is left for home.
+    follow(store, &state::WorkspaceStore::removedFromCommunity, [this](const QString& id) {
+        if (router_ && route_.page == ShellPage::Channel && route_.communityId == id)
+            router_->replace(QStringLiteral("/"));
+    });
     follow(session(), &state::SessionStore::userChanged, [this] { update(); });
     update();
 }

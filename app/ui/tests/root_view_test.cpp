@@ -1,13 +1,12 @@
 // The top-level view's logic with the real session store and router against
 // a scripted service and a gateway server on 127.0.0.1.
 #include "gateway_test_server.h"
-#include "scripted_http_server.h"
-
 #include "net/api/api_client.h"
 #include "net/api/service_api.h"
 #include "net/gateway/gateway_client.h"
 #include "net/secrets/secret_store.h"
 #include "net/time/manual_timer_source.h"
+#include "scripted_http_server.h"
 #include "state/session_store.h"
 #include "ui/root_view_model.h"
 #include "ui/router.h"
@@ -27,7 +26,8 @@ const QByteArray mayaJson = R"({"id":"u1","username":"maya","displayName":"Maya 
 
 struct Rig {
     explicit Rig(const QString& storedToken, const QString& start = QStringLiteral("/"))
-        : secrets(storedToken), router(start) {
+        : secrets(storedToken)
+        , router(start) {
         gatewayServer.listen();
         gateway.setUrl(gatewayServer.url());
     }
@@ -46,7 +46,8 @@ struct Rig {
     ui::RootViewModel root{
         session, router, gateway,
         [this](const net::GatewayMessage& m, const std::optional<net::User>& user) {
-            delivered << QStringLiteral("alerts:%1:%2").arg(m.op, user ? user->id : QStringLiteral("-"));
+            delivered
+                << QStringLiteral("alerts:%1:%2").arg(m.op, user ? user->id : QStringLiteral("-"));
         },
         [this](const net::GatewayMessage& m) { delivered << QStringLiteral("events:") + m.op; }};
 };
@@ -96,7 +97,8 @@ private slots:
         QCOMPARE(rig.root.view(), View::Shell);
         QCOMPARE(rig.router.location(), QStringLiteral("/"));
 
-        WAIT_FOR(rig.gatewayServer.connectionCount() == 1 && rig.gatewayServer.framesOf(0).size() == 1);
+        WAIT_FOR(rig.gatewayServer.connectionCount() == 1 &&
+                 rig.gatewayServer.framesOf(0).size() == 1);
         rig.gatewayServer.send(0, R"({"op":"READY","d":{}})");
         WAIT_FOR(rig.delivered.size() == 2);
         QCOMPARE(rig.delivered, (QStringList{"alerts:READY:u1", "events:READY"}));
@@ -130,12 +132,15 @@ private slots:
         Rig rig({});
         auto root = std::make_unique<ui::RootViewModel>(
             rig.session, rig.router, rig.gateway,
-            [&](const net::GatewayMessage&, const std::optional<net::User>&) { rig.delivered << "gone"; },
+            [&](const net::GatewayMessage&, const std::optional<net::User>&) {
+                rig.delivered << "gone";
+            },
             [&](const net::GatewayMessage&) { rig.delivered << "gone"; });
         root->start();
         root.reset();
         rig.gateway.connect(QStringLiteral("t"));
-        WAIT_FOR(rig.gatewayServer.connectionCount() == 1 && rig.gatewayServer.framesOf(0).size() == 1);
+        WAIT_FOR(rig.gatewayServer.connectionCount() == 1 &&
+                 rig.gatewayServer.framesOf(0).size() == 1);
         rig.gatewayServer.send(0, R"({"op":"READY","d":{}})");
         QTest::qWait(100);
         QVERIFY(!rig.delivered.contains("gone"));

@@ -36,10 +36,14 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("matched");
         QTest::addColumn<QString>("param");
-        QTest::newRow("channel") << "/channels/:communityId/:channelId" << "/channels/c1/ch9" << true << "ch9";
-        QTest::newRow("too short") << "/channels/:communityId/:channelId" << "/channels/c1" << false << "";
-        QTest::newRow("other first segment") << "/dms/:channelId" << "/channels/x" << false << "";
-        QTest::newRow("encoded") << "/invite/:channelId" << "/invite/AB%20C" << true << "AB C";
+        QTest::newRow("channel") << "/channels/:communityId/:channelId"
+                                 << "/channels/c1/ch9" << true << "ch9";
+        QTest::newRow("too short") << "/channels/:communityId/:channelId"
+                                   << "/channels/c1" << false << "";
+        QTest::newRow("other first segment") << "/dms/:channelId"
+                                             << "/channels/x" << false << "";
+        QTest::newRow("encoded") << "/invite/:channelId"
+                                 << "/invite/AB%20C" << true << "AB C";
     }
     void matches() {
         QFETCH(QString, pattern);
@@ -53,13 +57,20 @@ private slots:
     void links_data() {
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("location");
-        QTest::newRow("invite") << "tavro://invite/ABC123" << "/invite/ABC123";
-        QTest::newRow("verify") << "tavro://verify-email?token=a%2Bb" << "/verify-email?token=a%2Bb";
-        QTest::newRow("verify bare") << "tavro://verify-email" << "/verify-email";
-        QTest::newRow("invite without code") << "tavro://invite" << "";
-        QTest::newRow("invite too deep") << "tavro://invite/A/B" << "";
-        QTest::newRow("other page") << "tavro://channels/a/b" << "";
-        QTest::newRow("other scheme") << "https://invite/ABC" << "";
+        QTest::newRow("invite") << "tavro://invite/ABC123"
+                                << "/invite/ABC123";
+        QTest::newRow("verify") << "tavro://verify-email?token=a%2Bb"
+                                << "/verify-email?token=a%2Bb";
+        QTest::newRow("verify bare") << "tavro://verify-email"
+                                     << "/verify-email";
+        QTest::newRow("invite without code") << "tavro://invite"
+                                             << "";
+        QTest::newRow("invite too deep") << "tavro://invite/A/B"
+                                         << "";
+        QTest::newRow("other page") << "tavro://channels/a/b"
+                                    << "";
+        QTest::newRow("other scheme") << "https://invite/ABC"
+                                      << "";
     }
     void links() {
         QFETCH(QString, link);
@@ -73,14 +84,20 @@ private slots:
         QTest::addColumn<bool>("restoring");
         QTest::addColumn<int>("view");
         QTest::addColumn<QString>("redirect");
-        QTest::newRow("verify while restoring") << "/verify-email" << false << true << int(TopLevel::VerifyEmail) << "";
-        QTest::newRow("invite signed out") << "/invite/X1" << false << false << int(TopLevel::Invite) << "";
-        QTest::newRow("auth while restoring") << "/auth" << false << true << int(TopLevel::Auth) << "";
+        QTest::newRow("verify while restoring")
+            << "/verify-email" << false << true << int(TopLevel::VerifyEmail) << "";
+        QTest::newRow("invite signed out")
+            << "/invite/X1" << false << false << int(TopLevel::Invite) << "";
+        QTest::newRow("auth while restoring")
+            << "/auth" << false << true << int(TopLevel::Auth) << "";
         QTest::newRow("auth signed in") << "/auth" << true << false << int(TopLevel::Shell) << "/";
-        QTest::newRow("root while restoring") << "/" << false << true << int(TopLevel::Loading) << "";
-        QTest::newRow("channel while restoring") << "/channels/a/b" << false << true << int(TopLevel::Loading) << "";
+        QTest::newRow("root while restoring")
+            << "/" << false << true << int(TopLevel::Loading) << "";
+        QTest::newRow("channel while restoring")
+            << "/channels/a/b" << false << true << int(TopLevel::Loading) << "";
         QTest::newRow("root signed out") << "/" << false << false << int(TopLevel::Auth) << "/auth";
-        QTest::newRow("channel signed in") << "/channels/a/b" << true << false << int(TopLevel::Shell) << "";
+        QTest::newRow("channel signed in")
+            << "/channels/a/b" << true << false << int(TopLevel::Shell) << "";
     }
     void top_level() {
         QFETCH(QString, path);

@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QtQuickTest>
-
 #include <memory>
 
 class AuthViewTestSetup : public QObject {
@@ -19,7 +18,9 @@ public slots:
         harness_ = std::make_unique<tavro::ui::test::ClientHarness>();
         tavro::ui::test::registerHarness(*harness_);
     }
-    void qmlEngineAvailable(QQmlEngine* engine) { tavro::ui::test::serveInterfaceResources(engine); }
+    void qmlEngineAvailable(QQmlEngine* engine) {
+        tavro::ui::test::serveInterfaceResources(engine);
+    }
     void cleanupTestCase() { harness_.reset(); }
 
 private:

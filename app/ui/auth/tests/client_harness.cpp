@@ -21,8 +21,9 @@ QString pathOfTarget(const QByteArray& target) {
 } // namespace
 
 namespace {
-host::ClientConfig harnessConfig(const QUrl& origin) {
+host::ClientConfig harnessConfig(const QUrl& origin, const QString& settingsFile) {
     host::ClientConfig config;
+    config.settingsFile = settingsFile;
     config.serviceOrigin = origin;
     config.gatewayUrl = QUrl(QStringLiteral("ws://127.0.0.1:9/ws")); // nothing listens
     return config;
@@ -31,8 +32,8 @@ host::ClientConfig harnessConfig(const QUrl& origin) {
 
 ClientHarness::ClientHarness(std::unique_ptr<net::ManualTimerSource> timerSource)
     : timers(*timerSource)
-    , client(harnessConfig(server.origin()), host, std::move(timerSource),
-             std::make_unique<net::MemorySecretStore>()) {
+    , client(harnessConfig(server.origin(), settingsDir.filePath(QStringLiteral("settings.ini"))),
+             host, std::move(timerSource), std::make_unique<net::MemorySecretStore>()) {
     server.answer([this](const SeenRequest& request) {
         return replies_.value(pathOfTarget(request.target),
                               ScriptedReply{404, R"({"error":"Not scripted"})"});

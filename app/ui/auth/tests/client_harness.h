@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace tavro::ui::test {
 
@@ -44,6 +45,7 @@ public:
     net::testing::ScriptedHttpServer server;
     host::HostApp host{host::HostApp::Services{}};
     net::ManualTimerSource& timers; // the client's
+    QTemporaryDir settingsDir;      // the client's settings file, new for each run
     Client client;
     net::ApiClient& api = client.api;
     state::SessionStore& session = client.session;

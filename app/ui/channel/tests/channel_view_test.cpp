@@ -1,34 +1,8 @@
-// Qt Quick Test runner for the channel view: each tst_*.qml beside this
-// file runs against the client as the program builds it, on a scripted
-// service and virtual time, with the interface loaded from the compiled-in
-// resources.
-#include "client_harness.h"
-#include "theme_test_setup.h"
-#include "ui/picture_provider.h"
+// Qt Quick Test runner for the channel view: each tst_*.qml beside this file
+// runs against the client as the program builds it, on a scripted service
+// and virtual time, with the interface loaded from the compiled-in resources.
+#include "view_test_setup.h"
 
-#include <QObject>
-#include <QQmlEngine>
 #include <QtQuickTest>
-#include <memory>
 
-class ChannelViewTestSetup : public QObject {
-    Q_OBJECT
-public slots:
-    void applicationAvailable() {
-        tavro::ui::test::registerInterfaceFonts();
-        harness_ = std::make_unique<tavro::ui::test::ClientHarness>();
-        tavro::ui::test::registerHarness(*harness_);
-    }
-    void qmlEngineAvailable(QQmlEngine* engine) {
-        tavro::ui::test::serveInterfaceResources(engine);
-        tavro::ui::installPictureProvider(*engine, harness_->server.origin());
-    }
-    void cleanupTestCase() { harness_.reset(); }
-
-private:
-    std::unique_ptr<tavro::ui::test::ClientHarness> harness_;
-};
-
-QUICK_TEST_MAIN_WITH_SETUP(channel, ChannelViewTestSetup)
-
-#include "channel_view_test.moc"
+QUICK_TEST_MAIN_WITH_SETUP(channel, tavro::ui::test::ViewTestSetup)

@@ -122,6 +122,8 @@ Item {
 
         function test_voice_channel_lists_its_users_and_the_leave_button() {
             open("/channels/c1/ch1");
+            // Lists make their rows when they next lay out.
+            tryVerify(() => all("voice-user-row").length === 2, 1000, "no voice users");
             const rows = all("voice-user-row");
             compare(rows.map(r => r.Accessible.name), ["Maya Lin (you), muted", "Jonas Berg"]);
             compare(item("voice-user-name", rows[0]).text, "Maya Lin (you)");

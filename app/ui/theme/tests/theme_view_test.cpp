@@ -10,7 +10,9 @@ class ThemeTestSetup : public QObject {
     Q_OBJECT
 public slots:
     void applicationAvailable() { tavro::ui::test::registerInterfaceFonts(); }
-    void qmlEngineAvailable(QQmlEngine* engine) { tavro::ui::test::serveInterfaceResources(engine); }
+    void qmlEngineAvailable(QQmlEngine* engine) {
+        tavro::ui::test::serveInterfaceResources(engine);
+    }
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(theme, ThemeTestSetup)
