@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
-
 #include <functional>
 #include <optional>
 #include <utility>
@@ -41,6 +40,14 @@ public:
 
     static constexpr int firstDelayMs = 1000;
     static constexpr int maxDelayMs = 30000;
+    // IDENTIFY asks for members on demand: READY then holds the members of a
+    // community above this many members only in part (counts, the user, who
+    // is in voice, conversation peers), and the rest come when its member
+    // list is shown (MEMBER_SUBSCRIBE).
+    static constexpr int largeThreshold = 250;
+
+    // IDENTIFY's payload for a token.
+    static QJsonObject identifyPayload(const QString& token);
 
     GatewayClient(const QUrl& url, TimerSource& timers, QObject* parent = nullptr);
     ~GatewayClient() override;
