@@ -358,10 +358,6 @@ void WorkspaceStore::sendTyping(const QString& channelId) {
     gateway_.send({QStringLiteral("TYPING_START"), QJsonObject{{"channelId", channelId}}});
 }
 
-void WorkspaceStore::sendVoiceLeave() {
-    gateway_.send({QStringLiteral("VOICE_LEAVE"), QJsonObject()});
-}
-
 void WorkspaceStore::forgetConversations() {
     ++cacheGeneration_; // answers to requests sent before now are dropped
     for (const QString& channelId : channelMessages_.keys())

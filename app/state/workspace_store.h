@@ -109,8 +109,6 @@ public:
     net::ApiCall* joinCommunity(const QString& communityId);
     net::ApiCall* leaveCommunity(const QString& communityId);
     void sendTyping(const QString& channelId);
-    // Tells the gateway the user left voice (VOICE_LEAVE).
-    void sendVoiceLeave();
     // Drops every cached channel history and conversation message list (at
     // sign-out); each is fetched again when next opened.
     void forgetConversations();

@@ -18,6 +18,8 @@
 #include "ui/shell/channel_sidebar_model.h"
 #include "ui/shell/dm_sidebar_model.h"
 #include "ui/shell/shell_model.h"
+#include "ui/stage/video_picture.h"
+#include "ui/stage/voice_stage_model.h"
 #include "ui/theme/painted_images.h"
 #include "ui/theme/theme_accessibility.h"
 #include "ui/top_level_routes.h"
@@ -82,6 +84,8 @@ void registerQmlModule(Client& client) {
     qmlRegisterUncreatableMetaObject(TopLevel::staticMetaObject, moduleUri, 1, 0, "TopLevel",
                                      QStringLiteral("TopLevel only names the top-level views"));
     voice::registerVoiceQml(moduleUri, &client.voice);
+    qmlRegisterType<VoiceStageModel>(moduleUri, 1, 0, "VoiceStageModel");
+    qmlRegisterType<VideoPicture>(moduleUri, 1, 0, "VideoPicture");
     qmlRegisterUncreatableMetaObject(ShellPage::staticMetaObject, moduleUri, 1, 0, "ShellPage",
                                      QStringLiteral("ShellPage only names the shell's pages"));
 }

@@ -1,5 +1,6 @@
 #include "voice/track_video.h"
 
+#include <QVideoFrame>
 #include <QVideoSink>
 
 namespace tavro::voice {
@@ -30,6 +31,8 @@ void TrackVideo::setSink(QVideoSink* sink) {
 
 void TrackVideo::detach() {
     if (attachedTrack_ && attachedSink_) attachedTrack_->detachVideo(attachedSink_);
+    // The element shows nothing of the track any more.
+    if (attachedSink_) attachedSink_->setVideoFrame({});
     attachedTrack_ = nullptr;
     attachedSink_ = nullptr;
 }

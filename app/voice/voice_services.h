@@ -58,8 +58,8 @@ public:
     QUrl mediaOrigin() const { return parts_.mediaOrigin; }
     FrameClock& frames() const { return *parts_.frames; }
 
-    // VOICE_LEAVE on its own, for the channel sidebar's "Leave voice" button
-    // (the stage's own leave goes through its session).
+    // VOICE_LEAVE: the one way it is sent, by a session's leave and by the
+    // channel sidebar's "Leave voice" button.
     Q_INVOKABLE void sendVoiceLeave() const;
 
     // The services a VoiceSession made by a view starts with: the last one

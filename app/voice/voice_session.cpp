@@ -344,7 +344,7 @@ void VoiceSession::toggleDeafen() {
 
 void VoiceSession::leave() {
     teardown();
-    if (services_) services_->send({QStringLiteral("VOICE_LEAVE"), QJsonObject{}});
+    if (services_) services_->sendVoiceLeave();
     setPhase(Phase::Idle);
     if (services_) services_->navigate(afterLeave(services_->workspace(), channelId_));
 }

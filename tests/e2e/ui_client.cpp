@@ -22,12 +22,14 @@ host::ResourceNetworkAccessManagerFactory& resourceNetwork() {
 }
 } // namespace
 
-UiClient::UiClient(const ServerProcess& server, const TestAccount& account, QSize size) {
+UiClient::UiClient(const ServerProcess& server, const TestAccount& account, QSize size,
+                   const QUrl& mediaOrigin) {
     static const int fonts = host::registerFonts(host::ResourceTable::compiledIn());
     Q_UNUSED(fonts);
     host::ClientConfig config = host::ClientConfig::compiledIn();
     config.serviceOrigin = server.origin();
     config.gatewayUrl = server.gatewayUrl();
+    if (mediaOrigin.isValid()) config.mediaOrigin = mediaOrigin;
     engine_ = std::make_unique<QQmlEngine>();
     engine_->setNetworkAccessManagerFactory(&resourceNetwork());
     client_ = ui::setupClientWith(*engine_, config, host_,

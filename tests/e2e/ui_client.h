@@ -7,6 +7,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QString>
+#include <QUrl>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -32,7 +33,10 @@ struct UiFailure : std::runtime_error {
 // registers the QML module.
 class UiClient {
 public:
-    UiClient(const ServerProcess& server, const TestAccount& account, QSize size = {1280, 800});
+    // mediaOrigin: the media server the client joins voice on, when not the
+    // compiled-in one.
+    UiClient(const ServerProcess& server, const TestAccount& account, QSize size = {1280, 800},
+             const QUrl& mediaOrigin = {});
     ~UiClient();
 
     ui::Client& client() const { return *client_; }

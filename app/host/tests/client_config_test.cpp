@@ -10,6 +10,7 @@ class ClientConfigTest : public QObject {
         return {QUrl("http://127.0.0.1:4000"),
                 QUrl("ws://127.0.0.1:4000/ws"),
                 QUrl("ws://127.0.0.1:7880"),
+                {},
                 {}};
     }
 private slots:

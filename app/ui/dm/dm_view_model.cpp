@@ -58,9 +58,9 @@ void DmViewModel::attach() {
         emit messagesModelChanged();
     }
     for (auto signal :
-         {&state::WorkspaceStore::dmConvsChanged, &state::WorkspaceStore::membersChanged,
-          &state::WorkspaceStore::presenceChanged})
+         {&state::WorkspaceStore::dmConvsChanged, &state::WorkspaceStore::membersChanged})
         follow(store, signal, [this] { refreshPeer(); });
+    follow(store, &state::WorkspaceStore::presenceChanged, [this] { refreshPeer(); });
     // Missed messages: the open conversation is fetched again and merged.
     follow(store, &state::WorkspaceStore::resynced, [this] { open(true); });
     if (store) {

@@ -3,6 +3,7 @@ import Tavro
 import "../theme"
 import "../channel"
 import "../members"
+import "../stage"
 
 // The channel page: the community's sidebar, the main column with the
 // channel view (or the voice stage of a voice channel), and the member list.
@@ -89,9 +90,20 @@ Item {
     }
     Component {
         id: voiceStage
-        Rectangle {
-            objectName: "voice-view"
-            color: Theme.bgBase
+        VoiceStage {
+            id: stage
+            channelId: page.shell.channelId
+            Connections {
+                target: page.shell
+                // The sidebar's join button, 300 ms after it opened this channel.
+                function onVoiceJoinRequested(channelId) {
+                    if (channelId === stage.channelId) stage.pressJoin();
+                }
+                // The sidebar's "Leave voice" told the server; the media go too.
+                function onVoiceLeaving() {
+                    stage.endSession();
+                }
+            }
         }
     }
 }

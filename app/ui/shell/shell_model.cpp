@@ -27,6 +27,12 @@ void ShellModel::setTimers(TimerSourceHandle* timers) {
     emit dependenciesChanged();
 }
 
+void ShellModel::setVoice(voice::VoiceServices* voice) {
+    if (voice_ == voice) return;
+    voice_ = voice;
+    emit dependenciesChanged();
+}
+
 void ShellModel::attach() {
     auto* store = workspace();
     if (store != communitiesStore_) {
@@ -145,7 +151,8 @@ void ShellModel::joinVoice(const QString& communityId, const QString& channelId)
 
 void ShellModel::leaveVoice(const QString& communityId) {
     if (!workspace()) return;
-    workspace()->sendVoiceLeave();
+    emit voiceLeaving();
+    if (voice_) voice_->sendVoiceLeave();
     if (auto channel = firstTextChannelOf(workspace()->channels(), communityId))
         navigate(channelLocation(communityId, channel->id));
 }

@@ -5,6 +5,7 @@
 #include "ui/shell/shell_routes.h"
 #include "ui/timer_source_handle.h"
 #include "ui/workspace_view_model.h"
+#include "voice/voice_services.h"
 
 #include <QPointer>
 #include <memory>
@@ -19,6 +20,10 @@ class ShellModel : public WorkspaceViewModel {
     Q_PROPERTY(tavro::ui::Router* router READ router WRITE setRouter NOTIFY dependenciesChanged)
     Q_PROPERTY(
         tavro::ui::TimerSourceHandle* timers READ timers WRITE setTimers NOTIFY dependenciesChanged)
+    // What "Leave voice" tells the server through; the client's voice
+    // services unless set.
+    Q_PROPERTY(
+        tavro::voice::VoiceServices* voice READ voice WRITE setVoice NOTIFY dependenciesChanged)
 
     Q_PROPERTY(tavro::ui::ShellPage::Page page READ page NOTIFY changed)
     // Parameters of the path: the channel page's community and channel, the
@@ -48,6 +53,8 @@ public:
     void setRouter(Router* router);
     TimerSourceHandle* timers() const { return timers_; }
     void setTimers(TimerSourceHandle* timers);
+    voice::VoiceServices* voice() const { return voice_; }
+    void setVoice(voice::VoiceServices* voice);
 
     ShellPage::Page page() const { return route_.page; }
     QString communityId() const { return route_.communityId; }
@@ -73,14 +80,16 @@ public:
     // A sidebar's join button: opens the voice channel and, a moment later,
     // asks its stage to join (voiceJoinRequested) if the stage still shows it.
     Q_INVOKABLE void joinVoice(const QString& communityId, const QString& channelId);
-    // "Leave voice": tells the gateway, then opens the community's first text
-    // channel, if any.
+    // "Leave voice": ends the media session of a stage on show
+    // (voiceLeaving), tells the gateway, then opens the community's first
+    // text channel, if any.
     Q_INVOKABLE void leaveVoice(const QString& communityId);
 
 signals:
     void changed();
     void communitiesChanged();
     void voiceJoinRequested(const QString& channelId);
+    void voiceLeaving();
 
 protected:
     void attach() override;
@@ -91,6 +100,7 @@ private:
 
     QPointer<Router> router_;
     QPointer<TimerSourceHandle> timers_;
+    QPointer<voice::VoiceServices> voice_ = voice::VoiceServices::defaultServices();
     QMetaObject::Connection routerConnection_;
     std::unique_ptr<state::CommunityListModel> communities_;
     QPointer<state::WorkspaceStore> communitiesStore_; // the store communities_ follows

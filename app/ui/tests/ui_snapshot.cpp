@@ -2,10 +2,14 @@
 //             [--call FUNCTION]
 // Loads a scene (a QML file of a view family's tests/ folder) against the
 // test harness's client, sets the scene's properties from NAME=VALUE, calls
-// its start() (and FUNCTION, once started), lets it settle, optionally puts
-// the pointer somewhere, and saves the window. Run it under
-// scripts/test-session so shadows and gradients draw. Not a test.
+// its start() (and FUNCTION, once started), lets it settle (while the scene's
+// `busy` property, if it has one, is true), optionally puts
+// the pointer somewhere, and saves the window. Voice sessions run on the
+// fake media library, driven from the scene through the module "VoiceTest"
+// (FakeMedia, Kit). Run it under scripts/test-session so shadows and
+// gradients draw. Not a test.
 #include "client_harness.h"
+#include "fake_media.h"
 #include "theme_test_setup.h"
 #include "ui/picture_provider.h"
 
@@ -47,7 +51,11 @@ int main(int argc, char** argv) {
     tavro::ui::test::registerInterfaceFonts();
     tavro::ui::test::ClientHarness harness;
     tavro::ui::test::registerHarness(harness);
+    tavro::voice::testing::VoiceTestKit voice(harness.session, harness.workspace);
+    tavro::voice::testing::registerVoiceTestQml(voice);
 
+    // Glyphs as the program draws them (native, under both scene graphs).
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     QQuickView view;
     tavro::ui::test::serveInterfaceResources(view.engine());
     tavro::ui::installPictureProvider(*view.engine(), harness.server.origin());
@@ -68,6 +76,9 @@ int main(int argc, char** argv) {
     if (!call.isEmpty()) {
         QMetaObject::invokeMethod(view.rootObject(), call.toLatin1().constData());
         QTest::qWait(500);
+        // A scene that is still getting there says so with a `busy` property.
+        QTest::qWaitFor([&] { return !view.rootObject()->property("busy").toBool(); }, 10000);
+        QTest::qWait(200);
     }
     if (!hover.isEmpty()) {
         const QStringList xy = hover.split(u',');

@@ -21,6 +21,10 @@ public slots:
     void qmlEngineAvailable(QQmlEngine* engine);
     void cleanupTestCase();
 
+protected:
+    // The client, for a family whose setup adds to it.
+    ClientHarness& harness() const { return *harness_; }
+
 private:
     std::unique_ptr<ClientHarness> harness_;
 };

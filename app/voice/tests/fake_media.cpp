@@ -4,6 +4,7 @@
 #include "voice/video_frames.h"
 
 #include <QJsonDocument>
+#include <QQmlEngine>
 #include <QTimer>
 #include <QVideoFrameFormat>
 #include <QVideoSink>
@@ -234,6 +235,7 @@ std::unique_ptr<MediaRoom> FakeMediaClient::createRoom(const RoomOptions& option
     if (nextConnectError_) room->connectError = std::exchange(nextConnectError_, std::nullopt);
     if (nextScreenError_) room->screenError = std::exchange(nextScreenError_, std::nullopt);
     if (!nextIdentity_.isEmpty()) room->identity = nextIdentity_;
+    room->holdConnect = std::exchange(holdNextConnect_, false);
     room->log = &log;
     if (prepare) prepare(*room);
     rooms.append(room.get());
@@ -248,6 +250,10 @@ FakeMediaRoom* FakeMediaClient::room() const {
 
 void FakeMediaClient::failNextConnect(const QString& error) {
     nextConnectError_ = error;
+}
+
+void FakeMediaClient::holdNextConnect() {
+    holdNextConnect_ = true;
 }
 
 void FakeMediaClient::failNextScreenShare(const QString& error) {
@@ -330,6 +336,26 @@ VoiceTestKit::VoiceTestKit(state::SessionStore& session, state::WorkspaceStore& 
     parts.mediaOrigin = QUrl(QStringLiteral("ws://127.0.0.1:7880"));
     parts.frames = &frames;
     services = std::make_unique<VoiceServices>(parts);
+}
+
+void VoiceKitControl::tick(int frames) {
+    for (int i = 0; i < frames; ++i)
+        kit_.frames.tick();
+}
+
+void VoiceKitControl::failTokens(const QString& text) {
+    kit_.tokenError = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+void VoiceKitControl::clear() {
+    kit_.sent.clear();
+    kit_.navigations.clear();
+}
+
+void registerVoiceTestQml(VoiceTestKit& kit) {
+    auto* control = new VoiceKitControl(kit, &kit.media);
+    qmlRegisterSingletonInstance("VoiceTest", 1, 0, "FakeMedia", &kit.media);
+    qmlRegisterSingletonInstance("VoiceTest", 1, 0, "Kit", control);
 }
 
 QStringList VoiceTestKit::sentFrames() const {

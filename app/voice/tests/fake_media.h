@@ -133,6 +133,8 @@ public:
     // --- QML controls ---
     Q_INVOKABLE void failNextConnect(const QString& error);
     Q_INVOKABLE void failNextScreenShare(const QString& error);
+    // The next room's connect stays pending (the stage stays "connecting").
+    Q_INVOKABLE void holdNextConnect();
     Q_INVOKABLE void setIdentity(const QString& identity);
     Q_INVOKABLE void addParticipant(const QString& identity, const QString& name,
                                     bool microphone = true);
@@ -143,10 +145,13 @@ public:
     // The participant's microphone track sends a tone (or stops).
     Q_INVOKABLE void setSpeaking(const QString& identity, bool speaking);
     Q_INVOKABLE void dropConnection();
+    // The calls of every room made so far ("connect", "disconnect" …).
+    Q_INVOKABLE QStringList calls() const { return log; }
 
 private:
     FrameClock& frames_;
     std::optional<QString> nextConnectError_, nextScreenError_;
+    bool holdNextConnect_ = false;
     QString nextIdentity_;
 };
 
@@ -170,5 +175,30 @@ public:
     // The sent messages as "OP {json}".
     QStringList sentFrames() const;
 };
+
+// What a QML test reads and drives of a kit besides the fake media.
+class VoiceKitControl : public QObject {
+    Q_OBJECT
+public:
+    explicit VoiceKitControl(VoiceTestKit& kit, QObject* parent = nullptr)
+        : QObject(parent)
+        , kit_(kit) {}
+    Q_INVOKABLE QStringList sentFrames() const { return kit_.sentFrames(); }
+    Q_INVOKABLE QStringList navigations() const { return kit_.navigations; }
+    // Ticks the display-frame clock that many times.
+    Q_INVOKABLE void tick(int frames);
+    // The next token requests fail with this text ("" to succeed again).
+    Q_INVOKABLE void failTokens(const QString& text);
+    // Forgets the messages sent and the navigations.
+    Q_INVOKABLE void clear();
+
+private:
+    VoiceTestKit& kit_;
+};
+
+// Registers the QML module "VoiceTest" 1.0 with the kit's fake media as the
+// singleton FakeMedia and its control as Kit. The control lives as long as
+// the kit's media.
+void registerVoiceTestQml(VoiceTestKit& kit);
 
 } // namespace tavro::voice::testing

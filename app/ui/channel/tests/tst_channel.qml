@@ -85,7 +85,8 @@ Item {
 
         function test_action_bar_for_own_and_others_messages() {
             open();
-            compare(actions("m1"), ["React", "Reply"]);
+            // Others' messages can be reported; one's own edited and deleted.
+            compare(actions("m1"), ["React", "Reply", "Report"]);
             compare(actions("m3"), ["React", "Reply", "Edit", "Delete"]);
             hover(item("chat-header"));
             tryVerify(() => all("msg-actions").length === 0);

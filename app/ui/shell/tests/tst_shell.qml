@@ -122,8 +122,7 @@ Item {
 
         function test_voice_channel_lists_its_users_and_the_leave_button() {
             open("/channels/c1/ch1");
-            // Lists make their rows when they next lay out.
-            tryVerify(() => all("voice-user-row").length === 2, 1000, "no voice users");
+            tryVerify(() => all("voice-user-row").length === 2, 1000, "the lounge's two voice users");
             const rows = all("voice-user-row");
             compare(rows.map(r => r.Accessible.name), ["Maya Lin (you), muted", "Jonas Berg"]);
             compare(item("voice-user-name", rows[0]).text, "Maya Lin (you)");
@@ -162,6 +161,7 @@ Item {
 
         function test_dm_sidebar_lists_conversations_then_all_users_once() {
             open("/dms/u3");
+            tryVerify(() => all("dm-row").length === 5, 1000, "five rows");
             compare(all("dm-row").map(r => r.Accessible.name),
                     ["DM with Jonas Berg", "Message Priya Nair", "Message Tomás Ruiz", "Message Ana Sousa",
                      "Message Kai Müller"]);
