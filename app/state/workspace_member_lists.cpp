@@ -52,10 +52,16 @@ void WorkspaceStore::resetMemberLists() {
     for (const auto& c : communities_)
         (c.large ? partialMembers_ : wholeAtReady_).insert(c.id);
     memberPagesSeen_.clear();
-    // The server forgot the subscriptions of the old session.
-    const QStringList renewed = std::exchange(memberSubscriptions_, {});
-    for (const QString& communityId : renewed)
-        if (partialMembers_.contains(communityId)) subscribeMembers(communityId);
+    // The server forgot the subscriptions of the old session: the watched
+    // lists READY did not hold whole subscribe again, the newest last.
+    QStringList renewed;
+    for (auto watch = memberWatches_.cbegin(); watch != memberWatches_.cend(); ++watch)
+        if (!memberSubscriptions_.contains(watch.key())) renewed.append(watch.key());
+    renewed.append(std::exchange(memberSubscriptions_, {}));
+    renewed.removeIf([this](const QString& id) { return !partialMembers_.contains(id); });
+    for (const QString& communityId :
+         renewed.mid(std::max<qsizetype>(0, renewed.size() - maxMemberSubscriptions)))
+        subscribeMembers(communityId);
 }
 
 void WorkspaceStore::onMemberChunk(const QJsonObject& d) {

@@ -161,6 +161,17 @@ private slots:
         // Leaving a community ends its subscription with it.
         f->store.handleWSEvent(frame("MEMBER_LEAVE", "{'communityId':'big3','userId':'u1'}"));
         QVERIFY(!f->store.subscribedToMembers("big3"));
+
+        // A watched list READY held whole and now does not subscribes too.
+        for (const char* id : {"big", "big2", "big3", "big4"})
+            f->store.unwatchMembers(id);
+        f->store.watchMembers("small");
+        QVERIFY(!f->store.subscribedToMembers("small"));
+        f->store.handleWSEvent(
+            frame("READY", QString(lazyReady())
+                               .replace("'memberCount':2,'onlineCount':1,'large':false",
+                                        "'memberCount':900,'onlineCount':1,'large':true")));
+        QVERIFY(f->store.subscribedToMembers("small"));
     }
 };
 

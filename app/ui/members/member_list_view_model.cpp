@@ -4,6 +4,8 @@
 #include "net/api/service_api.h"
 #include "ui/shell/shell_routes.h"
 
+#include <algorithm>
+
 namespace tavro::ui {
 
 using state::CommunityMemberModel;
@@ -133,8 +135,8 @@ void MemberListViewModel::refreshBlocked() {
 }
 
 void MemberListViewModel::refreshSummary() {
-    const int listed = listed_.rowCount();
-    const int online = listed_.onlineRows();
+    int listed = listed_.rowCount();
+    int online = listed_.onlineRows();
     QList<MemberStripEntry> circles;
     const int shown = std::min(online, memberStripLimit);
     const int statusRole = CommunityMemberModel::StatusRole;
