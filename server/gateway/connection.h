@@ -24,7 +24,9 @@ inline constexpr std::uint16_t kCloseGoingAway = 1001;
 inline constexpr std::uint16_t kClosePolicy = 1008;
 inline constexpr std::uint16_t kCloseInternalError = 1011;
 // The server is busy identifying others; the reason says when to come back:
-// "Try again in N seconds".
-inline constexpr std::uint16_t kCloseTryAgainLater = 1013;
+// "Try again in N seconds". An application code like the others: WebSocket
+// clients may refuse the standard 1013 as an invalid close code (Qt 6.4
+// does), and the reason is lost with it.
+inline constexpr std::uint16_t kCloseTryAgainLater = 4013;
 
 } // namespace tavro::server

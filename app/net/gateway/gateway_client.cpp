@@ -1,6 +1,7 @@
 #include "net/gateway/gateway_client.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QWebSocket>
 #include <algorithm>
 
@@ -88,11 +89,20 @@ void GatewayClient::dropSocket() {
     socket->deleteLater();
 }
 
+int GatewayClient::askedDelayMs(const QString& reason) {
+    static const QRegularExpression asked(QStringLiteral("^Try again in (\\d{1,5}) seconds?$"));
+    const auto match = asked.match(reason);
+    return match.hasMatch() ? std::min(match.captured(1).toInt() * 1000, maxDelayMs) : 0;
+}
+
 void GatewayClient::socketEnded(QWebSocket* socket) {
     if (socket != m_socket) return;
+    const bool tryLater = socket->closeCode() == closeTryAgainLater;
+    const int asked = tryLater ? askedDelayMs(socket->closeReason()) : 0;
     dropSocket();
     if (m_intentionalClose) return;
     setState(State::Waiting);
+    m_delayMs = std::max(m_delayMs, asked);
     m_reconnectTimer = m_timers.start(std::chrono::milliseconds(m_delayMs), [this] {
         m_reconnectTimer.reset();
         m_delayMs = std::min(m_delayMs * 2, maxDelayMs);

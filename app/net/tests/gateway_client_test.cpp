@@ -95,6 +95,29 @@ private slots:
         }
     }
 
+    void a_busy_server_is_tried_again_when_it_asks() {
+        Rig rig;
+        auto& [timers, server, gateway] = rig;
+        QVERIFY(rig.listen());
+        gateway.connect("tok");
+        WAIT_FOR(server.connectionCount() == 1 && !server.framesOf(0).isEmpty());
+        server.close(0, GatewayClient::closeTryAgainLater, "Try again in 7 seconds");
+        WAIT_FOR(gateway.state() == State::Waiting);
+        QCOMPARE(timers.timeUntilNext(), std::optional(7000ms));
+        timers.advance(7000ms);
+        WAIT_FOR(server.connectionCount() == 2);
+
+        const struct {
+            const char* reason;
+            int ms;
+        } reasons[] = {{"Try again in 1 second", 1000},
+                       {"Try again in 120 seconds", GatewayClient::maxDelayMs},
+                       {"Try again later", 0},
+                       {"Try again in -3 seconds", 0}};
+        for (const auto& r : reasons)
+            QCOMPARE(GatewayClient::askedDelayMs(r.reason), r.ms);
+    }
+
     void identifies_first_on_every_socket_with_the_last_token() {
         Rig rig;
         auto& [timers, server, gateway] = rig;
