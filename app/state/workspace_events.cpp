@@ -28,6 +28,7 @@ void WorkspaceStore::handleWSEvent(const net::GatewayMessage& message) {
         {QStringLiteral("MEMBER_LEAVE"), &WorkspaceStore::onMemberLeave},
         {QStringLiteral("COMMUNITY_UPDATE"), &WorkspaceStore::onCommunityUpdate},
         {QStringLiteral("VOICE_STATE_UPDATE"), &WorkspaceStore::onVoiceStateUpdate},
+        {QStringLiteral("MEMBER_CHUNK"), &WorkspaceStore::onMemberChunk},
     };
     if (message.op == QLatin1String("READY")) {
         setReady(message.ready ? *message.ready : net::ReadySnapshot::fromJson(message.d));

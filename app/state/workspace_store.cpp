@@ -74,6 +74,7 @@ void WorkspaceStore::setReady(net::ReadySnapshot snapshot) {
     // let a pool thread do it. Nothing else holds them any more.
     if (snapshot.members.size() + snapshot.channels.size() > 2000)
         QThreadPool::globalInstance()->start([retired = std::move(snapshot)] {});
+    resetMemberLists();
 
     emit communitiesChanged();
     emit channelsChanged();
@@ -267,7 +268,15 @@ void WorkspaceStore::adoptCommunity(const net::Community& community, QList<net::
     const QString& id = community.id;
     const bool listed = std::any_of(communities_.cbegin(), communities_.cend(),
                                     [&](const auto& c) { return c.id == id; });
-    if (!listed) communities_.append(community);
+    if (!listed) {
+        communities_.append(community);
+        wholeAtReady_.remove(id);
+    }
+    // Without a fetched list only the members that join from now on are known.
+    if (members)
+        partialMembers_.remove(id);
+    else if (!listed)
+        partialMembers_.insert(id);
     channels_.removeIf([&](const auto& c) { return c.communityId == id; });
     channels_.append(std::move(channels));
     categories_.removeIf([&](const auto& c) { return c.communityId == id; });
@@ -334,6 +343,11 @@ void WorkspaceStore::dropCommunity(const QString& communityId) {
     channels_.removeIf(ofCommunity);
     categories_.removeIf(ofCommunity);
     members_.removeIf(ofCommunity);
+    // The server ends the community's member subscription itself.
+    memberSubscriptions_.removeAll(communityId);
+    memberPagesSeen_.remove(communityId);
+    partialMembers_.remove(communityId);
+    wholeAtReady_.remove(communityId);
     emit communitiesChanged();
     emit channelsChanged();
     emit categoriesChanged();
@@ -365,7 +379,7 @@ void WorkspaceStore::forgetConversations() {
 void WorkspaceStore::replaceCommunity(const net::Community& community) {
     for (auto& c : communities_) {
         if (c.id == community.id) {
-            c = community;
+            c = community.withCountsOf(c);
             emit communitiesChanged();
             return;
         }

@@ -113,6 +113,25 @@ public:
     // sign-out); each is fetched again when next opened.
     void forgetConversations();
 
+    // --- members of large communities, on demand ---
+    // READY holds a large community's members only in part. While a view
+    // showing its member list watches it, the store subscribes to its
+    // members: MEMBER_CHUNK pages fill the list, then member and presence
+    // events keep it current. Watches count; the last unwatch ends the
+    // subscription. At most maxMemberSubscriptions at once: a new one ends
+    // the oldest. Communities READY held whole need none.
+    static constexpr int maxMemberSubscriptions = 3;
+    void watchMembers(const QString& communityId);
+    void unwatchMembers(const QString& communityId);
+    // Whether `members` holds every member of the community (false for a
+    // large community until its pages are in, or once they may be stale).
+    bool holdsAllMembers(const QString& communityId) const {
+        return !partialMembers_.contains(communityId);
+    }
+    bool subscribedToMembers(const QString& communityId) const {
+        return memberSubscriptions_.contains(communityId);
+    }
+
     // --- changes made by views from their own answers ---
     void replaceCommunity(const net::Community& community);
     void setMemberRoles(const QString& communityId, const QString& userId,
@@ -157,6 +176,13 @@ private:
     void onMemberLeave(const QJsonObject& d);
     void onCommunityUpdate(const QJsonObject& d);
     void onVoiceStateUpdate(const QJsonObject& d);
+    void onMemberChunk(const QJsonObject& d);
+
+    // Member subscriptions (workspace_member_lists.cpp).
+    void subscribeMembers(const QString& communityId);
+    void unsubscribeMembers(const QString& communityId);
+    // After READY: which lists are partial, and the watched ones subscribed again.
+    void resetMemberLists();
     void fetchOwnJoin(const QString& communityId);
     void expireTyping(const QString& channelId, const QString& userId);
 
@@ -195,10 +221,15 @@ private:
     // it and the events held until it is in.
     QHash<QString, QList<net::ApiCall*>> fetching_;
     QHash<QString, QList<std::pair<Rule, QJsonObject>>> held_;
-    QSet<QString> stale_;         // cached histories to fetch again when next opened
-    QSet<QString> noOlder_;       // channels whose oldest message is cached
-    QSet<QString> fetchingOlder_; // channels whose older page is on its way
-    quint64 cacheGeneration_ = 0; // counts forgetConversations()
+    QSet<QString> stale_;          // cached histories to fetch again when next opened
+    QSet<QString> noOlder_;        // channels whose oldest message is cached
+    QSet<QString> fetchingOlder_;  // channels whose older page is on its way
+    quint64 cacheGeneration_ = 0;  // counts forgetConversations()
+    QSet<QString> partialMembers_; // communities whose member list is not whole
+    QSet<QString> wholeAtReady_;   // communities READY listed whole: no subscription needed
+    QHash<QString, int> memberWatches_;
+    QStringList memberSubscriptions_;               // oldest first
+    QHash<QString, QSet<QString>> memberPagesSeen_; // users listed by the pages so far
     QList<net::VoiceState> voiceStates_;
     QHash<QString, net::PresenceStatus> presence_;
     QHash<QString, QHash<QString, qint64>> typing_;

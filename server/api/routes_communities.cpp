@@ -67,15 +67,11 @@ json::object memberEvent(ApiDeps& deps, Id communityId, Id userId) {
 }
 
 void announceJoin(ApiDeps& deps, Id communityId, Id userId) {
-    deps.hub.sendToCommunity(communityId, "MEMBER_JOIN", memberEvent(deps, communityId, userId));
+    deps.hub.announceMember(communityId, userId, memberEvent(deps, communityId, userId));
 }
 
 void announceLeave(ApiDeps& deps, Id communityId, Id userId) {
-    json::object d{{"communityId", idToString(communityId)}, {"userId", idToString(userId)}};
-    std::vector<Id> recipients = deps.store.memberUserIds(communityId);
-    recipients.push_back(userId); // the user who left learns it too
-    deps.hub.sendToUsers(recipients, "MEMBER_LEAVE", d);
-    deps.hub.memberRemoved(communityId, userId);
+    deps.hub.announceLeave(communityId, userId);
 }
 
 void addCommunityRoutes(Router& router, ApiDeps& deps) {

@@ -75,8 +75,8 @@ void addMemberRoutes(Router& router, ApiDeps& deps) {
                              : deps.store.removeMemberTag(actor.community.id, targetId, kModTag);
         // The member record with its new tags replaces the old one everywhere.
         if (changed)
-            deps.hub.sendToCommunity(actor.community.id, "MEMBER_JOIN",
-                                     memberEvent(deps, actor.community.id, targetId));
+            deps.hub.announceMember(actor.community.id, targetId,
+                                    memberEvent(deps, actor.community.id, targetId));
         return jsonResponse(200, json::object{});
     };
     router.add("POST", "/api/communities/{communityId}/members/{userId}/roles/mod",

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tavro::server {
@@ -9,7 +10,9 @@ namespace tavro::server {
 class GatewayConnection {
 public:
     virtual ~GatewayConnection() = default;
-    virtual void sendText(std::string frame) = 0;
+    // Queues a frame. `written`, when given, runs once the frame is out on
+    // the socket; it never runs for a frame the socket drops.
+    virtual void sendText(std::string frame, std::function<void()> written = {}) = 0;
     virtual void close(std::uint16_t code, std::string reason) = 0;
 };
 
@@ -19,5 +22,11 @@ inline constexpr std::uint16_t kCloseAuthFailed = 4004;
 inline constexpr std::uint16_t kCloseRateLimited = 4008;
 inline constexpr std::uint16_t kCloseGoingAway = 1001;
 inline constexpr std::uint16_t kClosePolicy = 1008;
+inline constexpr std::uint16_t kCloseInternalError = 1011;
+// The server is busy identifying others; the reason says when to come back:
+// "Try again in N seconds". An application code like the others: WebSocket
+// clients may refuse the standard 1013 as an invalid close code (Qt 6.4
+// does), and the reason is lost with it.
+inline constexpr std::uint16_t kCloseTryAgainLater = 4013;
 
 } // namespace tavro::server

@@ -5,9 +5,9 @@
 #include "wire/dm_views.h"
 #include "wire/records_json.h"
 
+#include <algorithm>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
-#include <set>
 
 namespace tavro::server {
 namespace json = boost::json;
@@ -16,15 +16,28 @@ std::string gatewayFrame(std::string_view op, const json::object& d) {
     return json::serialize(json::object{{"op", op}, {"d", d}});
 }
 
-Hub::Hub(Store& store)
-    : store_(store) {}
+Hub::Hub(Store& store, Post post, IdentifyLimits identifyLimits)
+    : store_(store)
+    , post_(std::move(post))
+    , gate_(identifyLimits)
+    , blocks_(store, [this](Id userId) { return presence_.countsAsOnline(userId); }) {}
 
 void Hub::limitIdentify(RateRule rule, RateLimiter::Clock clock) {
     identifyLimit_ = std::make_unique<RateLimiter>(rule, std::move(clock));
 }
 
+void Hub::later(std::function<void()> work) {
+    if (post_)
+        post_(std::move(work));
+    else
+        work();
+}
+
 void Hub::onOpen(GatewayConnection* connection, std::string remoteAddress) {
-    connections_.emplace(connection, Peer{std::nullopt, std::move(remoteAddress)});
+    Peer peer;
+    peer.serial = nextSerial_++;
+    peer.address = std::move(remoteAddress);
+    connections_.insert_or_assign(connection, std::move(peer));
 }
 
 bool Hub::isIdentified(GatewayConnection* connection) const {
@@ -33,12 +46,21 @@ bool Hub::isIdentified(GatewayConnection* connection) const {
 }
 
 void Hub::sendFrame(GatewayConnection* connection, const std::string& frame) {
+    if (building_ > 0) {
+        // A session whose READY is still being made gets its events after it.
+        auto it = connections_.find(connection);
+        if (it != connections_.end() && it->second.ready) {
+            it->second.held.push_back(frame);
+            return;
+        }
+    }
     connection->sendText(frame);
 }
 
 void Hub::onText(GatewayConnection* connection, std::string_view text) {
     auto it = connections_.find(connection);
     if (it == connections_.end()) return;
+    Peer& peer = it->second;
     boost::system::error_code ec;
     json::value message = json::parse(text, ec);
     const json::object* envelope = !ec ? message.if_object() : nullptr;
@@ -49,18 +71,16 @@ void Hub::onText(GatewayConnection* connection, std::string_view text) {
         envelope && envelope->if_contains("d") ? envelope->at("d").if_object() : nullptr;
     if (!d) d = &empty;
 
-    if (!it->second.userId) {
-        if (op && *op == "IDENTIFY" && identifyLimit_ &&
-            identifyLimit_->tryTake(it->second.address) > 0)
-            connection->close(kCloseRateLimited, "Rate limited");
-        else if (op && *op == "IDENTIFY")
-            identify(connection, *d);
+    if (!peer.userId) {
+        if (peer.identifying) return; // waiting for its turn: later messages are dropped
+        if (op && *op == "IDENTIFY")
+            requestIdentify(connection, peer, *d);
         else
             connection->close(kCloseNotIdentified, "Not identified: send IDENTIFY first");
         return;
     }
     if (!op) return; // not a gateway message: ignored
-    Id userId = *it->second.userId;
+    Id userId = *peer.userId;
     try {
         if (*op == "TYPING_START")
             typingStart(userId, *d);
@@ -70,39 +90,38 @@ void Hub::onText(GatewayConnection* connection, std::string_view text) {
             voiceLeave(userId);
         else if (*op == "VOICE_UPDATE")
             voiceUpdate(userId, *d);
+        else if (*op == "MEMBER_SUBSCRIBE")
+            subscribeMembers(connection, peer, *d);
+        else if (*op == "MEMBER_UNSUBSCRIBE")
+            unsubscribeMembers(peer, *d);
         // IDENTIFY again on an identified socket and unknown ops change nothing.
     } catch (const std::exception& e) {
         log::error("gateway message failed", {{"op", std::string(*op)}, {"reason", e.what()}});
     }
 }
 
-void Hub::identify(GatewayConnection* connection, const json::object& d) {
-    const json::string* token = d.if_contains("token") ? d.at("token").if_string() : nullptr;
-    std::optional<Id> userId;
-    if (token && !token->empty()) userId = store_.findSessionUser(tokenHash(std::string(*token)));
-    std::optional<UserRecord> user;
-    if (userId) user = store_.findUser(*userId);
-    if (!user) {
-        connection->close(kCloseAuthFailed, "Authentication failed");
-        return;
-    }
-    connections_[connection].userId = user->id;
-    bool first = presence_.addSession(user->id, connection);
-    sendFrame(connection, gatewayFrame("READY", readySnapshot(user->id)));
-    ++snapshotsBuilt_;
-    if (first && user->status != "offline") broadcastPresence(user->id, user->status);
-}
-
 void Hub::onClose(GatewayConnection* connection) {
     auto it = connections_.find(connection);
     if (it == connections_.end()) return;
-    std::optional<Id> userId = it->second.userId;
+    Peer peer = std::move(it->second);
     connections_.erase(it);
-    if (!userId || !presence_.removeSession(*userId, connection)) return;
+    gate_.withdraw(peer.serial);
+    if (!peer.userId) return;
+    Id userId = *peer.userId;
+    if (peer.ready) --building_;
+    countSession(peer, -1);
+    for (Id communityId : peer.complete)
+        --interest_[communityId];
+    for (Id communityId : peer.subscribed)
+        --interest_[communityId];
+    bool wasOnline = presence_.countsAsOnline(userId);
+    if (!presence_.removeSession(userId, connection)) return;
     // The user's last session ended.
-    voiceLeave(*userId);
-    auto user = store_.findUser(*userId);
-    if (user && user->status != "offline") broadcastPresence(*userId, "offline");
+    voiceLeave(userId);
+    std::vector<Id> communities = communityIdsOf(userId);
+    if (wasOnline) onlineChanged(userId, false, &communities);
+    auto user = store_.findUser(userId);
+    if (user && user->status != "offline") broadcastPresence(userId, "offline", &communities);
 }
 
 void Hub::closeAll(std::uint16_t code, const std::string& reason) {
@@ -126,69 +145,17 @@ void Hub::sendToUsers(const std::vector<Id>& userIds, std::string_view op, const
 
 void Hub::sendToCommunity(Id communityId, std::string_view op, const json::object& d,
                           std::optional<Id> except) {
-    std::vector<Id> recipients = store_.memberUserIds(communityId);
+    // Events that change what READY holds for the community.
+    if (op == "COMMUNITY_UPDATE" || op == "CHANNEL_CREATE") blocks_.communityChanged(communityId);
+    const CommunityBlock* block = blocks_.get(communityId);
+    if (!block) return;
+    std::vector<Id> recipients = block->memberIds;
     if (except) std::erase(recipients, *except);
     sendToUsers(recipients, op, d);
 }
 
 std::string Hub::shownStatus(const UserRecord& user) const {
     return presence_.shownStatus(user.id, user.status);
-}
-
-void Hub::statusChosen(const UserRecord& before, const UserRecord& after) {
-    std::string was = shownStatus(before);
-    std::string now = shownStatus(after);
-    if (was != now) broadcastPresence(after.id, now);
-}
-
-void Hub::broadcastPresence(Id userId, const std::string& status) {
-    sendToUsers(store_.usersSharingCommunity(userId), "PRESENCE_UPDATE",
-                {{"userId", idToString(userId)}, {"status", status}});
-}
-
-json::object Hub::readySnapshot(Id userId) {
-    std::vector<CommunityRecord> communities = store_.communitiesOfUser(userId);
-    std::vector<Id> ids;
-    json::array communitiesJson;
-    for (const auto& c : communities) {
-        ids.push_back(c.id);
-        communitiesJson.push_back(wire::community(c));
-    }
-    json::array channels;
-    for (const auto& c : store_.channelsOf(ids))
-        channels.push_back(wire::channel(c));
-    json::array categories;
-    for (const auto& c : store_.categoriesOf(ids))
-        categories.push_back(wire::category(c));
-
-    std::vector<MemberRecord> members = store_.membersOf(ids);
-    std::set<Id> userIds;
-    for (const auto& m : members)
-        userIds.insert(m.userId);
-    std::map<Id, UserRecord> users;
-    for (auto& u : store_.findUsers({userIds.begin(), userIds.end()}))
-        users.emplace(u.id, std::move(u));
-    json::array membersJson;
-    for (const auto& m : members) {
-        auto it = users.find(m.userId);
-        if (it != users.end())
-            membersJson.push_back(wire::member(m, it->second, shownStatus(it->second)));
-    }
-
-    json::array voiceStates;
-    for (const auto& state : voice_.inCommunities(ids))
-        voiceStates.push_back(voiceStateJson(state, false));
-
-    json::array dmConvs =
-        wire::dmConversations(store_, store_.dmConversationsOf(userId),
-                              [this](const UserRecord& u) { return shownStatus(u); });
-
-    return {{"communities", std::move(communitiesJson)},
-            {"channels", std::move(channels)},
-            {"categories", std::move(categories)},
-            {"members", std::move(membersJson)},
-            {"dmConvs", std::move(dmConvs)},
-            {"voiceStates", std::move(voiceStates)}};
 }
 
 void Hub::typingStart(Id userId, const json::object& d) {
@@ -236,7 +203,8 @@ void Hub::voiceLeave(Id userId) {
     auto previous = voice_.leave(userId);
     if (!previous) return;
     json::object d = voiceStateJson(*previous, true);
-    std::vector<Id> recipients = store_.memberUserIds(previous->communityId);
+    const CommunityBlock* block = blocks_.get(previous->communityId);
+    std::vector<Id> recipients = block ? block->memberIds : std::vector<Id>{};
     // The user hears about their own leave even when no longer a member.
     if (std::find(recipients.begin(), recipients.end(), userId) == recipients.end())
         recipients.push_back(userId);
@@ -257,11 +225,6 @@ void Hub::voiceUpdate(Id userId, const json::object& d) {
     apply("isStreaming", state->isStreaming);
     if (changed)
         sendToCommunity(state->communityId, "VOICE_STATE_UPDATE", voiceStateJson(*state, false));
-}
-
-void Hub::memberRemoved(Id communityId, Id userId) {
-    VoiceState* state = voice_.find(userId);
-    if (state && state->communityId == communityId) voiceLeave(userId);
 }
 
 } // namespace tavro::server

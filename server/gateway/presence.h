@@ -1,9 +1,9 @@
 #pragma once
 #include "util/ids.h"
 
-#include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 namespace tavro::server {
 
@@ -14,17 +14,25 @@ class GatewayConnection;
 // user chose ("online", "idle", "dnd", or "offline" to appear offline).
 class Presence {
 public:
-    // Answers true when this is the user's first session.
-    bool addSession(Id userId, GatewayConnection* connection);
+    // Answers true when this is the user's first session; `chosen` is the
+    // user's chosen status as stored.
+    bool addSession(Id userId, GatewayConnection* connection, const std::string& chosen);
     // Answers true when this was the user's last session.
     bool removeSession(Id userId, GatewayConnection* connection);
+    // After the user chose another status (connected or not).
+    void setChosen(Id userId, const std::string& chosen);
     bool isConnected(Id userId) const;
     std::string shownStatus(Id userId, const std::string& chosen) const;
+    // Shown "online" or "idle": what member lists count as online.
+    bool countsAsOnline(Id userId) const;
     const std::set<GatewayConnection*>* sessionsOf(Id userId) const;
-    const std::map<Id, std::set<GatewayConnection*>>& all() const { return sessions_; }
 
 private:
-    std::map<Id, std::set<GatewayConnection*>> sessions_;
+    struct Entry {
+        std::set<GatewayConnection*> sessions;
+        std::string chosen;
+    };
+    std::unordered_map<Id, Entry> users_; // connected users only
 };
 
 } // namespace tavro::server

@@ -1,15 +1,16 @@
 #include "runtime/serve.h"
 
-#include "runtime/heap_release.h"
 #include "api/api.h"
 #include "gateway/hub.h"
 #include "http/http_server.h"
 #include "mail/outbox_mailer.h"
 #include "mail/smtp_mailer.h"
+#include "runtime/heap_release.h"
 #include "store/store.h"
 #include "util/log.h"
 
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <cstdio>
@@ -33,7 +34,8 @@ int serve(const Config& config) {
     }
 
     IdGenerator ids;
-    Hub hub(*store);
+    boost::asio::io_context io(1);
+    Hub hub(*store, [&io](std::function<void()> work) { boost::asio::post(io, std::move(work)); });
     ApiSettings settings;
     settings.historyLimit = config.historyLimit;
     settings.dataDir = config.dataDir;
@@ -44,7 +46,6 @@ int serve(const Config& config) {
     settings.rateLimits = config.rateLimits;
     Api api(ApiDeps{*store, *mailer, hub, ids, settings});
 
-    boost::asio::io_context io(1);
     HttpServer server(io, api, hub);
     std::string bound = server.listen(config.listenHost, config.listenPort);
     api.setPublicOrigin(config.publicOrigin.empty() ? "http://" + bound : config.publicOrigin);

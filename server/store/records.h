@@ -75,6 +75,13 @@ struct MemberRecord {
     std::int64_t joinedAt = 0;
 };
 
+// Where a walk through a community's members in join order stands: the
+// last member seen.
+struct MemberCursor {
+    std::int64_t joinedAt = 0;
+    Id userId = 0;
+};
+
 struct RoleRecord {
     Id id = 0;
     Id communityId = 0;
@@ -116,7 +123,7 @@ struct ReactionRecord {
 // use to find a conversation before the server sent it).
 struct DmConversationRecord {
     std::string key;
-    Id firstUserId = 0;  // the lower id by text order
+    Id firstUserId = 0; // the lower id by text order
     Id secondUserId = 0;
     std::int64_t createdAt = 0;
 };

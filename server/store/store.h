@@ -69,6 +69,15 @@ public:
     virtual bool banMember(Id communityId, Id userId, Id bannedBy, std::int64_t now) = 0;
     virtual bool addMemberTag(Id communityId, Id userId, const std::string& tag) = 0;
     virtual bool removeMemberTag(Id communityId, Id userId, const std::string& tag) = 0;
+    // Up to `limit` members of the community in join order (joined_at, then
+    // user id), those after `after` when given: walking on from the last
+    // record of each page visits every member once.
+    virtual std::vector<MemberRecord> membersPage(Id communityId, std::optional<MemberCursor> after,
+                                                  int limit) = 0;
+    // The member records of those users in those communities (the pairs that
+    // exist), by community id, then in join order.
+    virtual std::vector<MemberRecord> membersAmong(const std::vector<Id>& communityIds,
+                                                   const std::vector<Id>& userIds) = 0;
 
     // Messages and reactions.
     virtual void createMessage(const MessageRecord& message) = 0;
@@ -108,6 +117,8 @@ public:
     // Every conversation the user takes part in, with its latest message;
     // the most recently active first.
     virtual std::vector<DmConversationSummary> dmConversationsOf(Id userId) = 0;
+    // The other participant of each of the user's conversations, ascending.
+    virtual std::vector<Id> dmPeerIds(Id userId) = 0;
 
     // Invites. `createInvite` answers false when the code already exists
     // (the caller draws another). `useInvite` adds the member and counts the

@@ -71,15 +71,27 @@ json::object channel(const ChannelRecord& c) {
     return out;
 }
 
-json::object member(const MemberRecord& m, const UserRecord& user, const std::string& status) {
+namespace {
+json::object memberFields(const MemberRecord& m) {
     json::array roles;
     for (const auto& tag : m.roles)
         roles.emplace_back(tag);
-    json::object out{{"userId", idToString(m.userId)},
-                     {"communityId", idToString(m.communityId)},
-                     {"roles", std::move(roles)},
-                     {"joinedAt", formatInstant(m.joinedAt)},
-                     {"user", publicUser(user, status)}};
+    return {{"userId", idToString(m.userId)},
+            {"communityId", idToString(m.communityId)},
+            {"roles", std::move(roles)},
+            {"joinedAt", formatInstant(m.joinedAt)}};
+}
+} // namespace
+
+json::object member(const MemberRecord& m, const UserRecord& user, const std::string& status) {
+    json::object out = memberFields(m);
+    out["user"] = publicUser(user, status);
+    if (m.nickname) out["nickname"] = *m.nickname;
+    return out;
+}
+
+json::object memberRef(const MemberRecord& m) {
+    json::object out = memberFields(m);
     if (m.nickname) out["nickname"] = *m.nickname;
     return out;
 }

@@ -19,6 +19,9 @@ boost::json::object category(const CategoryRecord& category);
 boost::json::object channel(const ChannelRecord& channel);
 boost::json::object member(const MemberRecord& member, const UserRecord& user,
                            const std::string& status);
+// A member that names its user by `userId` only (snapshots and member chunks
+// that list each user once, beside the members).
+boost::json::object memberRef(const MemberRecord& member);
 boost::json::object role(const RoleRecord& role);
 
 } // namespace tavro::server::wire

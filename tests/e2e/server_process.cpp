@@ -33,6 +33,10 @@ ServerProcess::ServerProcess(QStringList extraArgs) {
     if (match.hasMatch()) origin_ = QUrl(QStringLiteral("http://") + match.captured(1));
 }
 
+QString ServerProcess::databaseUrl() const {
+    return database_ ? QString::fromStdString(database_->url()) : QString();
+}
+
 ServerProcess::~ServerProcess() {
     if (process_.state() == QProcess::NotRunning) return;
     process_.terminate();

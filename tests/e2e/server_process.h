@@ -28,6 +28,9 @@ public:
     QUrl gatewayUrl() const;                // ws://127.0.0.1:PORT/ws
     QString dataDir() const { return data_.path(); }
     QString errors() const; // what it wrote to stderr so far
+    // The database setting it runs with: a PostgreSQL address, or "" for
+    // the SQLite file in its data folder.
+    QString databaseUrl() const;
 
     // The token of the newest verification link in the outbox for an address.
     QString verificationToken(const QString& email) const;

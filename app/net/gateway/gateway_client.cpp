@@ -1,19 +1,27 @@
 #include "net/gateway/gateway_client.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QWebSocket>
-
 #include <algorithm>
 
 namespace tavro::net {
 
 GatewayClient::GatewayClient(const QUrl& url, TimerSource& timers, QObject* parent)
-    : QObject(parent), m_url(url), m_timers(timers),
-      m_decoder([this](const GatewayMessage& message) { dispatch(message); }) {}
+    : QObject(parent)
+    , m_url(url)
+    , m_timers(timers)
+    , m_decoder([this](const GatewayMessage& message) { dispatch(message); }) {}
 
 GatewayClient::~GatewayClient() {
     cancelReconnect();
     dropSocket();
+}
+
+QJsonObject GatewayClient::identifyPayload(const QString& token) {
+    return {
+        {"token", token},
+        {"capabilities", QJsonObject{{"lazyMembers", true}, {"largeThreshold", largeThreshold}}}};
 }
 
 void GatewayClient::connect(const QString& token) {
@@ -33,8 +41,7 @@ void GatewayClient::disconnect() {
 }
 
 void GatewayClient::send(const GatewayMessage& message) {
-    if (m_socket && m_state == State::Open)
-        m_socket->sendTextMessage(message.toFrame());
+    if (m_socket && m_state == State::Open) m_socket->sendTextMessage(message.toFrame());
 }
 
 GatewayClient::Unsubscribe GatewayClient::on(Listener listener) {
@@ -42,7 +49,8 @@ GatewayClient::Unsubscribe GatewayClient::on(Listener listener) {
     m_listeners.emplace_back(id, std::move(listener));
     return [client = QPointer<GatewayClient>(this), id] {
         if (client)
-            std::erase_if(client->m_listeners, [id](const auto& entry) { return entry.first == id; });
+            std::erase_if(client->m_listeners,
+                          [id](const auto& entry) { return entry.first == id; });
     };
 }
 
@@ -55,10 +63,12 @@ void GatewayClient::openSocket() {
     QObject::connect(socket, &QWebSocket::connected, this, [this, socket] {
         m_delayMs = firstDelayMs;
         setState(State::Open);
-        socket->sendTextMessage(GatewayMessage{QStringLiteral("IDENTIFY"), {{"token", m_token}}}.toFrame());
+        socket->sendTextMessage(
+            GatewayMessage{QStringLiteral("IDENTIFY"), identifyPayload(m_token)}.toFrame());
     });
     QObject::connect(socket, &QWebSocket::textMessageReceived, &m_decoder, &FrameDecoder::decode);
-    QObject::connect(socket, &QWebSocket::disconnected, this, [this, socket] { socketEnded(socket); });
+    QObject::connect(socket, &QWebSocket::disconnected, this,
+                     [this, socket] { socketEnded(socket); });
     QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
                      [this, socket] {
                          socket->abort();
@@ -69,8 +79,7 @@ void GatewayClient::openSocket() {
 }
 
 void GatewayClient::dropSocket() {
-    if (!m_socket)
-        return;
+    if (!m_socket) return;
     QWebSocket* socket = std::exchange(m_socket, nullptr);
     socket->disconnect(this); // its closing schedules nothing
     if (socket->state() == QAbstractSocket::ConnectedState)
@@ -80,13 +89,20 @@ void GatewayClient::dropSocket() {
     socket->deleteLater();
 }
 
+int GatewayClient::askedDelayMs(const QString& reason) {
+    static const QRegularExpression asked(QStringLiteral("^Try again in (\\d{1,5}) seconds?$"));
+    const auto match = asked.match(reason);
+    return match.hasMatch() ? std::min(match.captured(1).toInt() * 1000, maxDelayMs) : 0;
+}
+
 void GatewayClient::socketEnded(QWebSocket* socket) {
-    if (socket != m_socket)
-        return;
+    if (socket != m_socket) return;
+    const bool tryLater = socket->closeCode() == closeTryAgainLater;
+    const int asked = tryLater ? askedDelayMs(socket->closeReason()) : 0;
     dropSocket();
-    if (m_intentionalClose)
-        return;
+    if (m_intentionalClose) return;
     setState(State::Waiting);
+    m_delayMs = std::max(m_delayMs, asked);
     m_reconnectTimer = m_timers.start(std::chrono::milliseconds(m_delayMs), [this] {
         m_reconnectTimer.reset();
         m_delayMs = std::min(m_delayMs * 2, maxDelayMs);
@@ -104,8 +120,7 @@ void GatewayClient::dispatch(const GatewayMessage& message) {
     for (const quint64 id : ids) {
         const auto it = std::find_if(m_listeners.begin(), m_listeners.end(),
                                      [id](const auto& entry) { return entry.first == id; });
-        if (it == m_listeners.end())
-            continue;
+        if (it == m_listeners.end()) continue;
         const Listener listener = it->second; // the entry may go while it runs
         try {
             listener(message);
@@ -116,13 +131,11 @@ void GatewayClient::dispatch(const GatewayMessage& message) {
 }
 
 void GatewayClient::cancelReconnect() {
-    if (m_reconnectTimer)
-        m_timers.cancel(*std::exchange(m_reconnectTimer, std::nullopt));
+    if (m_reconnectTimer) m_timers.cancel(*std::exchange(m_reconnectTimer, std::nullopt));
 }
 
 void GatewayClient::setState(State state) {
-    if (m_state == state)
-        return;
+    if (m_state == state) return;
     m_state = state;
     emit stateChanged(state);
 }

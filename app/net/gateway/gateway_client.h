@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
-
 #include <functional>
 #include <optional>
 #include <utility>
@@ -27,7 +26,9 @@ namespace tavro::net {
 // ends that frame's delivery only. When a socket closes or fails, a re-connect
 // follows after 1, 2, 4, 8, 16 and then every 30 seconds; every socket that
 // opens, and every connect(), resets the wait to 1 second; connect() also
-// replaces the current socket and cancels a pending re-connect. Only
+// replaces the current socket and cancels a pending re-connect. A server
+// that is busy identifying others closes with 4013 and "Try again in N
+// seconds": the next attempt then waits at least that long. Only
 // disconnect() ends the attempts. send() drops messages while no socket is open.
 // Waiting uses the given TimerSource, so tests run in virtual time.
 class GatewayClient : public QObject {
@@ -41,6 +42,19 @@ public:
 
     static constexpr int firstDelayMs = 1000;
     static constexpr int maxDelayMs = 30000;
+    // The close code of a server that asks to be tried again later.
+    static constexpr int closeTryAgainLater = 4013;
+    // The wait such a close asks for ("Try again in N seconds"), in
+    // milliseconds, at most maxDelayMs; 0 when the reason names none.
+    static int askedDelayMs(const QString& reason);
+    // IDENTIFY asks for members on demand: READY then holds the members of a
+    // community above this many members only in part (counts, the user, who
+    // is in voice, conversation peers), and the rest come when its member
+    // list is shown (MEMBER_SUBSCRIBE).
+    static constexpr int largeThreshold = 250;
+
+    // IDENTIFY's payload for a token.
+    static QJsonObject identifyPayload(const QString& token);
 
     GatewayClient(const QUrl& url, TimerSource& timers, QObject* parent = nullptr);
     ~GatewayClient() override;

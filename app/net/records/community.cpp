@@ -12,11 +12,14 @@ Community Community::fromJson(const QJsonObject& json) {
     community.isPublic = json::flag(json, "isPublic");
     community.iconUrl = json::text(json, "iconUrl");
     community.ownerId = json::id(json, "ownerId");
+    community.memberCount = json::optionalInteger(json, "memberCount").value_or(-1);
+    community.onlineCount = json::optionalInteger(json, "onlineCount").value_or(-1);
+    community.large = json::flag(json, "large");
     return community;
 }
 
 QJsonObject Community::toJson() const {
-    return {
+    QJsonObject json{
         {"id", id},
         {"name", name},
         {"description", description},
@@ -24,6 +27,22 @@ QJsonObject Community::toJson() const {
         {"iconUrl", json::textOrNull(iconUrl)},
         {"ownerId", ownerId},
     };
+    if (memberCount >= 0) {
+        json.insert("memberCount", memberCount);
+        json.insert("onlineCount", onlineCount);
+        json.insert("large", large);
+    }
+    return json;
+}
+
+Community Community::withCountsOf(const Community& known) const {
+    Community out = *this;
+    if (out.memberCount < 0) {
+        out.memberCount = known.memberCount;
+        out.onlineCount = known.onlineCount;
+        out.large = known.large;
+    }
+    return out;
 }
 
 DiscoveryEntry DiscoveryEntry::fromJson(const QJsonObject& json) {

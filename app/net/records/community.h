@@ -3,7 +3,6 @@
 #include <QJsonObject>
 #include <QMetaType>
 #include <QString>
-
 #include <optional>
 
 namespace tavro::net {
@@ -16,6 +15,9 @@ struct Community {
     Q_PROPERTY(bool isPublic MEMBER isPublic CONSTANT)
     Q_PROPERTY(QString iconUrl MEMBER iconUrl CONSTANT)
     Q_PROPERTY(QString ownerId MEMBER ownerId CONSTANT)
+    Q_PROPERTY(qint64 memberCount MEMBER memberCount CONSTANT)
+    Q_PROPERTY(qint64 onlineCount MEMBER onlineCount CONSTANT)
+    Q_PROPERTY(bool large MEMBER large CONSTANT)
 public:
     QString id;
     QString name;
@@ -23,9 +25,18 @@ public:
     bool isPublic = false;
     QString iconUrl; // empty: no icon
     QString ownerId;
+    // Sent with READY to a client that asked for members on demand: how many
+    // members the community has and how many of them are online, and whether
+    // READY left its member list out (a large community). -1: not sent.
+    qint64 memberCount = -1;
+    qint64 onlineCount = -1;
+    bool large = false;
 
     static Community fromJson(const QJsonObject& json);
     QJsonObject toJson() const;
+    // This record with the counts of `known` (records other than READY's do
+    // not carry them).
+    Community withCountsOf(const Community& known) const;
     friend bool operator==(const Community&, const Community&) = default;
 };
 

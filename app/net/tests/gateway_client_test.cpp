@@ -1,12 +1,10 @@
 #include "free_port.h"
 #include "gateway_test_server.h"
-
 #include "net/gateway/gateway_client.h"
 #include "net/time/manual_timer_source.h"
 
 #include <QJsonDocument>
 #include <QTest>
-
 #include <stdexcept>
 
 using namespace tavro::net;
@@ -41,8 +39,7 @@ struct AttemptCounter {
     int attempts = 0;
     explicit AttemptCounter(GatewayClient& gateway) {
         QObject::connect(&gateway, &GatewayClient::stateChanged, [this](State state) {
-            if (state == State::Connecting)
-                ++attempts;
+            if (state == State::Connecting) ++attempts;
         });
     }
 };
@@ -59,7 +56,8 @@ private slots:
         gateway.connect("tok");
         WAIT_FOR(gateway.state() == State::Waiting);
         QCOMPARE(counter.attempts, 1);
-        const QList<std::chrono::milliseconds> waits{1000ms, 2000ms, 4000ms, 8000ms, 16000ms, 30000ms, 30000ms};
+        const QList<std::chrono::milliseconds> waits{1000ms,  2000ms,  4000ms, 8000ms,
+                                                     16000ms, 30000ms, 30000ms};
         for (const auto wait : waits) {
             QCOMPARE(timers.timeUntilNext(), std::optional(wait));
             const int before = counter.attempts;
@@ -89,11 +87,35 @@ private slots:
         server.setCloseAfterFirstFrame(true);
         timers.advance(8000ms);
         for (int connection = 0; connection < 3; ++connection) {
-            WAIT_FOR(server.connectionCount() == connection + 1 && gateway.state() == State::Waiting);
+            WAIT_FOR(server.connectionCount() == connection + 1 &&
+                     gateway.state() == State::Waiting);
             QCOMPARE(frameMessage(server.framesOf(connection).value(0)).op, QString("IDENTIFY"));
             QCOMPARE(timers.timeUntilNext(), std::optional(1000ms));
             timers.advance(1000ms);
         }
+    }
+
+    void a_busy_server_is_tried_again_when_it_asks() {
+        Rig rig;
+        auto& [timers, server, gateway] = rig;
+        QVERIFY(rig.listen());
+        gateway.connect("tok");
+        WAIT_FOR(server.connectionCount() == 1 && !server.framesOf(0).isEmpty());
+        server.close(0, GatewayClient::closeTryAgainLater, "Try again in 7 seconds");
+        WAIT_FOR(gateway.state() == State::Waiting);
+        QCOMPARE(timers.timeUntilNext(), std::optional(7000ms));
+        timers.advance(7000ms);
+        WAIT_FOR(server.connectionCount() == 2);
+
+        const struct {
+            const char* reason;
+            int ms;
+        } reasons[] = {{"Try again in 1 second", 1000},
+                       {"Try again in 120 seconds", GatewayClient::maxDelayMs},
+                       {"Try again later", 0},
+                       {"Try again in -3 seconds", 0}};
+        for (const auto& r : reasons)
+            QCOMPARE(GatewayClient::askedDelayMs(r.reason), r.ms);
     }
 
     void identifies_first_on_every_socket_with_the_last_token() {
@@ -116,7 +138,9 @@ private slots:
         for (int connection = 0; connection < 3; ++connection) {
             const GatewayMessage identify = frameMessage(server.framesOf(connection).first());
             QCOMPARE(identify.op, QString("IDENTIFY"));
-            QCOMPARE(identify.d, QJsonObject({{"token", tokens[connection]}}));
+            QCOMPARE(identify.d.value("token").toString(), tokens[connection]);
+            QCOMPARE(identify.d.value("capabilities").toObject(),
+                     QJsonObject({{"lazyMembers", true}, {"largeThreshold", 250}}));
         }
     }
 
@@ -202,8 +226,7 @@ private slots:
         QStringList first, second, third;
         const auto stopFirst = gateway.on([&](const GatewayMessage& message) {
             first << message.op;
-            if (message.op == "BOOM")
-                throw std::runtime_error("listener failed");
+            if (message.op == "BOOM") throw std::runtime_error("listener failed");
         });
         const auto stopSecond = gateway.on([&](const GatewayMessage& message) {
             second << message.op + ":" + message.d.value("n").toString();
@@ -223,7 +246,8 @@ private slots:
 
         stopSecond();
         stopSecond(); // harmless twice
-        const auto stopThird = gateway.on([&](const GatewayMessage& message) { third << message.op; });
+        const auto stopThird =
+            gateway.on([&](const GatewayMessage& message) { third << message.op; });
         server.send(0, R"({"op":"B","d":{}})");
         WAIT_FOR(first.size() == 4);
         QCOMPARE(second.size(), 2);

@@ -12,11 +12,11 @@ GatewayTestServer::GatewayTestServer()
             socket->setParent(this);
             m_connections.append(socket);
             m_frames.append(QStringList());
-            connect(socket, &QWebSocket::textMessageReceived, this, [this, index, socket](const QString& frame) {
-                m_frames[index].append(frame);
-                if (m_closeAfterFirstFrame && m_frames[index].size() == 1)
-                    socket->close();
-            });
+            connect(socket, &QWebSocket::textMessageReceived, this,
+                    [this, index, socket](const QString& frame) {
+                        m_frames[index].append(frame);
+                        if (m_closeAfterFirstFrame && m_frames[index].size() == 1) socket->close();
+                    });
         }
     });
 }
@@ -26,8 +26,7 @@ GatewayTestServer::~GatewayTestServer() {
 }
 
 bool GatewayTestServer::listen(quint16 port) {
-    if (!m_server.listen(QHostAddress::LocalHost, port))
-        return false;
+    if (!m_server.listen(QHostAddress::LocalHost, port)) return false;
     m_port = m_server.serverPort();
     return true;
 }
@@ -53,6 +52,10 @@ void GatewayTestServer::send(int connection, const QString& frame) {
 
 void GatewayTestServer::close(int connection) {
     m_connections.at(connection)->close();
+}
+
+void GatewayTestServer::close(int connection, int code, const QString& reason) {
+    m_connections.at(connection)->close(QWebSocketProtocol::CloseCode(code), reason);
 }
 
 } // namespace tavro::net::testing

@@ -32,6 +32,7 @@ public:
     bool isOpen(int connection) const;
     void send(int connection, const QString& frame);
     void close(int connection);
+    void close(int connection, int code, const QString& reason);
 
 private:
     QWebSocketServer m_server;

@@ -27,6 +27,7 @@ Item {
         router: Router
         blocked: Blocked
         communityId: list.communityId
+        shown: list.visible
         onReportRequested: (userId, name) => report.openFor("user", userId, name)
     }
 

@@ -4,6 +4,8 @@
 #include "net/api/service_api.h"
 #include "ui/shell/shell_routes.h"
 
+#include <algorithm>
+
 namespace tavro::ui {
 
 using state::CommunityMemberModel;
@@ -19,6 +21,8 @@ MemberListViewModel::MemberListViewModel(QObject* parent)
 }
 
 MemberListViewModel::~MemberListViewModel() {
+    shown_ = false;
+    refreshWatch();
     listed_.setSourceModel(nullptr);
 }
 
@@ -50,8 +54,27 @@ void MemberListViewModel::setCommunityId(const QString& id) {
     communityId_ = id;
     closeMenu();
     if (source_) source_->setFilter(id);
+    refreshWatch();
     refreshPeople();
+    refreshSummary();
     emit communityIdChanged();
+}
+
+void MemberListViewModel::setShown(bool shown) {
+    if (shown_ == shown) return;
+    shown_ = shown;
+    refreshWatch();
+    emit shownChanged();
+}
+
+void MemberListViewModel::refreshWatch() {
+    state::WorkspaceStore* store = shown_ && !communityId_.isEmpty() ? workspace() : nullptr;
+    const QString community = store ? communityId_ : QString();
+    if (store == watchedStore_ && community == watchedCommunity_) return;
+    if (watchedStore_) watchedStore_->unwatchMembers(watchedCommunity_);
+    watchedStore_ = store;
+    watchedCommunity_ = community;
+    if (store) store->watchMembers(community);
 }
 
 void MemberListViewModel::setCollapsed(bool collapsed) {
@@ -71,11 +94,16 @@ void MemberListViewModel::attach() {
             listed_.setSourceModel(source_.get());
         }
     }
-    follow(store, &state::WorkspaceStore::communitiesChanged, [this] { refreshPeople(); });
+    follow(store, &state::WorkspaceStore::communitiesChanged, [this] {
+        refreshPeople();
+        refreshSummary();
+    });
     follow(store, &state::WorkspaceStore::membersChanged, [this] {
         refreshPeople();
         refreshMenuMember();
+        refreshSummary();
     });
+    refreshWatch();
     follow(session(), &state::SessionStore::userChanged, [this] { refreshPeople(); });
     refreshPeople();
     refreshSummary();
@@ -107,8 +135,8 @@ void MemberListViewModel::refreshBlocked() {
 }
 
 void MemberListViewModel::refreshSummary() {
-    const int listed = listed_.rowCount();
-    const int online = listed_.onlineRows();
+    int listed = listed_.rowCount();
+    int online = listed_.onlineRows();
     QList<MemberStripEntry> circles;
     const int shown = std::min(online, memberStripLimit);
     const int statusRole = CommunityMemberModel::StatusRole;
@@ -123,6 +151,14 @@ void MemberListViewModel::refreshSummary() {
                             (tip.isEmpty() ? QString() : QStringLiteral(" (") + tip + u')')});
     }
     strip_.setRows(std::move(circles));
+    // Until a large community's members are all in, the server's counts.
+    if (const auto* store = workspace(); store && !store->holdsAllMembers(communityId_)) {
+        for (const auto& c : store->communities()) {
+            if (c.id != communityId_ || c.memberCount < 0) continue;
+            listed = int(c.memberCount);
+            online = int(std::clamp(c.onlineCount, qint64(0), c.memberCount));
+        }
+    }
     if (listed == listedCount_ && online == onlineCount_) return;
     listedCount_ = listed;
     onlineCount_ = online;

@@ -48,6 +48,9 @@ class MemberListViewModel : public WorkspaceViewModel {
     Q_PROPERTY(
         tavro::ui::BlockedUsers* blocked READ blocked WRITE setBlocked NOTIFY dependenciesChanged)
     Q_PROPERTY(QString communityId READ communityId WRITE setCommunityId NOTIFY communityIdChanged)
+    // While shown, the store keeps the community's whole member list (see
+    // WorkspaceStore::watchMembers).
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 
     Q_PROPERTY(QAbstractItemModel* members READ members CONSTANT)
     Q_PROPERTY(QAbstractItemModel* strip READ strip CONSTANT)
@@ -90,6 +93,8 @@ public:
     void setBlocked(BlockedUsers* blocked);
     QString communityId() const { return communityId_; }
     void setCommunityId(const QString& id);
+    bool shown() const { return shown_; }
+    void setShown(bool shown);
 
     QAbstractItemModel* members() { return &listed_; }
     QAbstractItemModel* strip() { return &strip_; }
@@ -130,6 +135,7 @@ public:
 
 signals:
     void communityIdChanged();
+    void shownChanged();
     void countsChanged();
     void collapsedChanged();
     void rightsChanged();
@@ -143,6 +149,8 @@ protected:
 private:
     void refreshPeople();
     void refreshSummary();
+    // Watches the members of the community shown, and no other.
+    void refreshWatch();
     void refreshBlocked();
     void refreshMenuMember();
     std::optional<net::Member> findMember(const QString& userId) const;
@@ -154,6 +162,9 @@ private:
     QPointer<BlockedUsers> blocked_;
     QMetaObject::Connection blockedConnection_;
     QString communityId_;
+    bool shown_ = true;
+    QPointer<state::WorkspaceStore> watchedStore_;
+    QString watchedCommunity_;
     std::unique_ptr<state::CommunityMemberModel> source_;
     QPointer<state::WorkspaceStore> sourceStore_; // the store source_ reads
     ListedMembers listed_;

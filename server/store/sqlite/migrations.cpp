@@ -160,6 +160,10 @@ CREATE TABLE reports (
 ALTER TABLE reports ADD COLUMN message_author_id INTEGER;
 ALTER TABLE reports ADD COLUMN message_content TEXT;
 )sql",
+        // 4: members walked page by page in join order (member chunks, large snapshots).
+        R"sql(
+CREATE INDEX members_community_joined ON members(community_id, joined_at, user_id);
+)sql",
     };
     return migrations;
 }

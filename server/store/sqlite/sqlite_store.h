@@ -54,6 +54,10 @@ public:
     bool banMember(Id communityId, Id userId, Id bannedBy, std::int64_t now) override;
     bool addMemberTag(Id communityId, Id userId, const std::string& tag) override;
     bool removeMemberTag(Id communityId, Id userId, const std::string& tag) override;
+    std::vector<MemberRecord> membersPage(Id communityId, std::optional<MemberCursor> after,
+                                          int limit) override;
+    std::vector<MemberRecord> membersAmong(const std::vector<Id>& communityIds,
+                                           const std::vector<Id>& userIds) override;
 
     void createMessage(const MessageRecord& message) override;
     std::optional<MessageRecord> findMessage(Id id) override;
@@ -78,6 +82,7 @@ public:
     std::vector<DmMessageRecord> latestDmMessages(const std::string& key, int limit,
                                                   std::optional<Id> before) override;
     std::vector<DmConversationSummary> dmConversationsOf(Id userId) override;
+    std::vector<Id> dmPeerIds(Id userId) override;
 
     bool createInvite(const InviteRecord& invite) override;
     std::optional<InviteRecord> findInvite(const std::string& code) override;

@@ -114,6 +114,33 @@ private slots:
         QCOMPARE(reset.count(), 0);
     }
 
+    void a_large_community_shows_the_servers_counts_until_its_list_is_in() {
+        event("READY", "{'communities':[{'id':'c1','name':'Ink Lab','ownerId':'u1','memberCount':"
+                       "2000,'onlineCount':150,'large':true}],'users':[{'id':'u1','displayName':"
+                       "'User u1','status':'online'}],'members':[{'userId':'u1','communityId':'c1'"
+                       ",'roles':[]}]}");
+        QVERIFY(f->store.subscribedToMembers("c1"));
+        QCOMPARE(rows(), QStringList{"u1:onl👑"});
+        QCOMPARE(list->listedCount(), 2000);
+        QCOMPARE(list->onlineCount(), 150);
+        event("MEMBER_CHUNK",
+              "{'communityId':'c1','chunkIndex':0,'done':true,'memberCount':2,'onlineCount':1,"
+              "'members':[{'userId':'u1','communityId':'c1'},{'userId':'u2','communityId':'c1'}],"
+              "'users':[{'id':'u1','displayName':'User u1','status':'online'},"
+              "{'id':'u2','displayName':'User u2','status':'offline'}]}");
+        QCOMPARE(rows(), (QStringList{"u1:onl👑", "u2:off"}));
+        QCOMPARE(list->listedCount(), 2);
+        QCOMPARE(list->onlineCount(), 1);
+
+        // Hidden or gone, the list no longer holds the subscription.
+        list->setShown(false);
+        QVERIFY(!f->store.subscribedToMembers("c1"));
+        list->setShown(true);
+        QVERIFY(f->store.subscribedToMembers("c1"));
+        list.reset();
+        QVERIFY(!f->store.subscribedToMembers("c1"));
+    }
+
     void blocking_hides_and_unblocking_brings_back() {
         blocked->block("u3");
         QCOMPARE(rows(), (QStringList{"u1:onl👑", "u5:onl", "u2:off🛡️", "u4:off"}));
