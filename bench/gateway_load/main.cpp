@@ -22,12 +22,10 @@
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/json/serialize.hpp>
 #include <boost/json/value.hpp>
-
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <sys/resource.h>
 
 namespace tavro::bench {
 namespace {
@@ -74,9 +72,14 @@ net::awaitable<void> runBounded(int first, int last, int width, Clock::time_poin
         co_await pause(std::chrono::milliseconds(5));
 }
 
+// As the client identifies: members of large communities on demand.
 std::string identifyFrame(const std::string& token, int group) {
-    return boost::json::serialize(boost::json::value{
-        {"op", "IDENTIFY"}, {"d", {{"token", token}, {"group", group}}}});
+    return boost::json::serialize(
+        boost::json::value{{"op", "IDENTIFY"},
+                           {"d",
+                            {{"token", token},
+                             {"group", group},
+                             {"capabilities", {{"lazyMembers", true}, {"largeThreshold", 250}}}}}});
 }
 
 std::string loginEmail(const std::string& pattern, int n) {
@@ -92,17 +95,15 @@ net::awaitable<void> timeLogins(const LoadOptions& o, tcp::endpoint server, Figu
     int width = o.loginConcurrency;
     auto start = Clock::now();
     // Each worker signs in users w, w + width, ... over a connection of its own.
-    co_await runBounded(0, width, width, Clock::time_point::max(),
-                        [&](int w) -> net::awaitable<void> {
-                            HttpPoster poster(executor, server);
-                            for (int i = w; i < o.logins; i += width) {
-                                std::string body = boost::json::serialize(boost::json::value{
-                                    {"email", loginEmail(o.loginEmail, i)},
-                                    {"password", o.loginPassword}});
-                                if (co_await poster.post("/api/auth/login", body) == 200)
-                                    ++f.loginsOk;
-                            }
-                        });
+    co_await runBounded(
+        0, width, width, Clock::time_point::max(), [&](int w) -> net::awaitable<void> {
+            HttpPoster poster(executor, server);
+            for (int i = w; i < o.logins; i += width) {
+                std::string body = boost::json::serialize(boost::json::value{
+                    {"email", loginEmail(o.loginEmail, i)}, {"password", o.loginPassword}});
+                if (co_await poster.post("/api/auth/login", body) == 200) ++f.loginsOk;
+            }
+        });
     f.loginSeconds = secondsSince(start);
 }
 
@@ -216,12 +217,12 @@ int main(int argc, char** argv) {
                 "p50_ms=%.2f p99_ms=%.2f max_ms=%.2f logins=%d logins_ok=%d logins_per_s=%.1f "
                 "generator_cpu_s=%.2f",
                 o.count, measured, counts.failed, counts.dropped, f.identifySeconds,
-                f.identifySeconds > 0 ? measured / f.identifySeconds : 0.0,
-                f.rssBeforeKib / 1024.0, f.rssAfterKib / 1024.0,
+                f.identifySeconds > 0 ? measured / f.identifySeconds : 0.0, f.rssBeforeKib / 1024.0,
+                f.rssAfterKib / 1024.0,
                 measured > 0 ? (f.rssAfterKib - f.rssBeforeKib) * 1024.0 / measured : 0.0,
                 o.messages, f.expected, receipts, f.expected * o.messages - receipts, p50, p99,
-                maxMs, o.logins, f.loginsOk,
-                f.loginSeconds > 0 ? f.loginsOk / f.loginSeconds : 0.0, cpuSeconds());
+                maxMs, o.logins, f.loginsOk, f.loginSeconds > 0 ? f.loginsOk / f.loginSeconds : 0.0,
+                cpuSeconds());
     if (!counts.firstFailure.empty()) {
         std::string reason = counts.firstFailure;
         for (char& c : reason)
