@@ -52,9 +52,11 @@ TEST_P(StoreMembersTest, PagesWalkEveryMemberOnceInJoinOrder) {
     EXPECT_EQ(sizes, (std::vector<std::size_t>{3, 3, 2, 0}));
     auto whole = store().membersOf({c});
     EXPECT_EQ(pairs(walked), pairs(whole));
-    for (const auto& m : walked)
-        if (m.userId == joined[3].id)
+    for (const auto& m : walked) {
+        if (m.userId == joined[3].id) {
             EXPECT_EQ(m.roles, (std::vector<std::string>{"mod", "admin"}));
+        }
+    }
     // Another community's members never show.
     Id other = community(owner.id).community.id;
     join(other, 2, [](int) -> std::int64_t { return 5; });
