@@ -115,11 +115,12 @@ Client::Client(const host::ClientConfig& config, host::HostApp& host,
     , rules(*timers)
     , images(config.serviceOrigin)
     , blocked(config.settingsFile)
-    , voice({&mediaCore, &session, &workspace,
-             [this](const QString& room, const QString& name) { return api.mediaToken(room, name); },
-             [this](const net::GatewayMessage& m) { gateway.send(m); },
-             [this](const QString& location) { router.push(location); }, config.mediaOrigin,
-             &frames}) {
+    , voice(
+          {&mediaCore, &session, &workspace,
+           [this](const QString& room, const QString& name) { return api.mediaToken(room, name); },
+           [this](const net::GatewayMessage& m) { gateway.send(m); },
+           [this](const QString& location) { router.push(location); }, config.mediaOrigin,
+           &frames}) {
     // The next account on this computer must not be served this one's
     // histories; the lists wait for the next READY.
     connect(&session, &state::SessionStore::userChanged, this, [this] {

@@ -40,6 +40,12 @@ class Failure(AssertionError):
     pass
 
 
+def check(condition, what):
+    """Fails the test with `what` unless `condition` holds."""
+    if not condition:
+        raise Failure(what)
+
+
 def _pump(seconds=0.0):
     """Lets the bindings deliver pending bus events for a while."""
     context = GLib.MainContext.default()

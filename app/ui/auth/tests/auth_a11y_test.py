@@ -9,17 +9,12 @@ usage: /usr/bin/python3 auth_a11y_test.py TAVRO_SERVER TAVRO  (in scripts/test-s
 import re
 import sys
 
-from screen_reader import Failure, ScreenReader, TavroServer, wait_until
+from screen_reader import ScreenReader, TavroServer, check, wait_until
 
 server_binary, tavro = sys.argv[1:3]
 EMAIL = "reader@example.com"
 PASSWORD = "correct horse"
 SIGN_IN = "Sign in to Tavro →"
-
-
-def check(condition, what):
-    if not condition:
-        raise Failure(what)
 
 
 def tabs_show(reader, selected, other):

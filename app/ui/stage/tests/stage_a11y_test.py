@@ -10,17 +10,12 @@ import re
 import sys
 import urllib.request
 
-from screen_reader import Failure, ScreenReader, TavroServer, wait_until
+from screen_reader import ScreenReader, TavroServer, check, wait_until
 
 server_binary, tavro = sys.argv[1:3]
 EMAIL = "lounge@example.com"
 PASSWORD = "correct horse"
 REFUSED = "⚠️ Token server unavailable — is it running on port 3001?"
-
-
-def check(condition, what):
-    if not condition:
-        raise Failure(what)
 
 
 def call(server, method, path, body=None, token=None):
