@@ -77,13 +77,18 @@ struct Windows {
     // Opens the tray menu with a right click and clicks one of its two
     // items (the separator lies between them).
     bool chooseFromMenu(unsigned long mainId, unsigned long iconId, const QString& item) const {
-        if (!X11Desktop::click(iconId, 3)) return false;
-        const auto menu = desktop.waitForWindow(
-            [&](const XWindow& w) {
-                return w.pid == pid && w.viewable && w.className == QLatin1String("tavro") &&
-                       w.id != mainId && w.id != iconId;
-            },
-            3000);
+        // A click that lands while the freshly embedded icon is not yet
+        // taking input is lost: click again, up to three times.
+        std::optional<XWindow> menu;
+        for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
+            if (!X11Desktop::click(iconId, 3)) return false;
+            menu = desktop.waitForWindow(
+                [&](const XWindow& w) {
+                    return w.pid == pid && w.viewable && w.className == QLatin1String("tavro") &&
+                           w.id != mainId && w.id != iconId;
+                },
+                2000);
+        }
         if (!menu) {
             qWarning("the tray menu did not open");
             return false;
